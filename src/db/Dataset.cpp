@@ -191,6 +191,7 @@ void Dataset::addLookupField(const QString& name, const QString& keyField, Datas
     };
     connect(lookup, &Dataset::reset, this, drop);
     connect(lookup, &Dataset::rowInserted, this, drop);
+    connect(lookup, &Dataset::lookupsChanged, this, drop);
     connect(lookup, &Dataset::rowRemoved, this, drop);
     connect(lookup, &Dataset::rowChanged, this, [this, lookup](int) {
         if (lookup->state() == DatasetState::Browse) {
@@ -656,11 +657,14 @@ const QHash<QString, QVariant>& Dataset::lookupMap(int field) const
             const int kf = ld->fieldIndex(f.lookupKeyField);
             const int rf = ld->fieldIndex(f.lookupResultField);
             if (kf >= 0 && rf >= 0) {
+                // The result may itself be a looked-up or calculated field, so it is read by row.
+                const bool plain = ld->m_fields[static_cast<size_t>(rf)].storeIndex >= 0;
                 slot->reserve(ld->recordCount());
-                for (const auto& row : ld->m_view) {
+                for (int r = 0; r < ld->recordCount(); ++r) {
+                    const RowPtr& row = ld->m_view[static_cast<size_t>(r)];
                     const QString key = keyText(ld->storedValue(row, kf));
                     if (!slot->contains(key))
-                        slot->insert(key, ld->storedValue(row, rf));
+                        slot->insert(key, plain ? ld->storedValue(row, rf) : ld->value(r, rf));
                 }
             }
         }
