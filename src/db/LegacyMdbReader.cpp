@@ -120,7 +120,7 @@ QString quoteIdent(const QString& name)
 }
 
 // The Jet SQL name of a column's type, kept as the declared type so later code can test the old
-// shapes ("LONG", "DOUBLE", "VARCHAR(50)", "MEMO", …).
+// shapes ("LONG", "DOUBLE", "VARCHAR(50)", "LONGTEXT", …).
 QString jetTypeName(const MdbColumn* col, bool jet3)
 {
     switch (col->col_type) {
@@ -150,7 +150,9 @@ QString jetTypeName(const MdbColumn* col, bool jet3)
     case MDB_OLE:
         return QStringLiteral("LONGBINARY");
     case MDB_MEMO:
-        return QStringLiteral("MEMO");
+        // Jet's synonym LONGTEXT: SQLite gives a column declared MEMO numeric affinity, which
+        // would turn a memo reading "0012" into the number 12.
+        return QStringLiteral("LONGTEXT");
     case MDB_REPID:
         return QStringLiteral("GUID");
     case MDB_NUMERIC:

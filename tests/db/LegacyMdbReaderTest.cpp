@@ -160,7 +160,7 @@ TEST(LegacyMdbReader, FixtureMatchesMdbExport)
         {QStringLiteral("DateTimeCol"), QStringLiteral("DATETIME")},
         {QStringLiteral("DateCol"), QStringLiteral("DATETIME")},
         {QStringLiteral("TimeCol"), QStringLiteral("DATETIME")},
-        {QStringLiteral("LongTextCol"), QStringLiteral("MEMO")},
+        {QStringLiteral("LongTextCol"), QStringLiteral("LONGTEXT")},
         {QStringLiteral("ShortTextCol"), QStringLiteral("VARCHAR(255)")},
     };
     const auto cols = db.columns(QStringLiteral("DateTest"));
