@@ -566,6 +566,7 @@ private:
         doc->setDocumentMargin(0);
         doc->setTextWidth(TextMeasure::mmToPx(item.rect.width()));
         auto* docLayout = doc->documentLayout();
+        (void)docLayout->documentSize(); // lays out the whole document now
         const bool kept = item.keepTogether || item.overflow == OverflowMode::Reprint;
         double bottom = 0;
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -609,13 +610,16 @@ private:
                             while (end < e && blockText[end].isSpace())
                                 ++end;
                         }
-                        QString piece = blockText.mid(pos, end - pos);
+                        int start = pos;
+                        while (start < end && blockText[start].isSpace())
+                            ++start;
+                        QString piece = blockText.mid(start, end - start);
                         piece.remove(QChar::ObjectReplacementCharacter);
                         piece.replace(QChar::LineSeparator, QLatin1Char(' '));
                         while (!piece.isEmpty() && piece.back().isSpace())
                             piece.chop(1);
                         if (!piece.trimmed().isEmpty()) {
-                            const double x1 = TextMeasure::pxToMm(origin.x() + line.cursorToX(pos));
+                            const double x1 = TextMeasure::pxToMm(origin.x() + line.cursorToX(start));
                             const double x2 = TextMeasure::pxToMm(origin.x() + line.cursorToX(end));
                             TextRun run{QRectF(x0 + item.rect.left() + x1, top, std::max(0.1, x2 - x1), h), piece,
                                         font, HAlign::Left, VAlign::Top, 0, color};
@@ -731,6 +735,9 @@ private:
             for (const Placed& p : placed)
                 out.height = std::max(out.height, p.item->rect.top() + p.shift + p.content.natural + padding);
         }
+        // Only a band that grew with its contents may be split; one of its designed height moves whole.
+        if (!anyGrowth)
+            out.keepTogether = true;
         const double growth = out.height - band.height;
         for (Placed& p : placed) {
             Item& item = *p.item;
