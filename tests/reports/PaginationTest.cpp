@@ -161,7 +161,8 @@ std::unique_ptr<Report> groupReport(bool newPage, bool repeat)
     g.startNewPage = newPage;
     g.repeatHeader = repeat;
     g.header->addField(p, QStringLiteral("GRUP"), QRectF(0, 0, 40, 4), kFont);
-    g.footer->addLabel(QStringLiteral("grup sonu"), QRectF(0, 0, 60, 4), kFont);
+    g.footer->addLabel(QStringLiteral("grup sonu"), QRectF(0, 0, 30, 4), kFont);
+    g.footer->addField(p, QStringLiteral("GRUP"), QRectF(30, 0, 10, 4), kFont); // the group that ends
     Band& d = r->main.setDetail(4);
     d.addField(p, QStringLiteral("NO"), QRectF(10, 0, 20, 4), kFont);
     return r;
@@ -189,9 +190,18 @@ TEST(Groups, EachGroupStartsANewPage)
     expectMatchesReference(dumpDocument(doc), QStringLiteral("groups_newpage.txt"));
     // A (two pages), B, C.
     ASSERT_EQ(doc.pageCount(), 4);
-    EXPECT_FALSE(pageTexts(doc.pages[1], 4).contains(QStringLiteral("A")));
+    EXPECT_EQ(pageTexts(doc.pages[1], 4).value(1), QStringLiteral("14")); // no repeated header here
     EXPECT_EQ(pageTexts(doc.pages[2], 4).value(1), QStringLiteral("B"));
     EXPECT_EQ(pageTexts(doc.pages[3], 4).value(1), QStringLiteral("C"));
+    // Each footer names the group it closes, though the rows have moved on to the next group.
+    QStringList footers;
+    for (const Page& page : doc.pages) {
+        const QStringList texts = pageTexts(page, 4);
+        const int at = int(texts.indexOf(QStringLiteral("grup sonu")));
+        if (at >= 0)
+            footers << texts.value(at + 1);
+    }
+    EXPECT_EQ(footers, (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 }
 
 TEST(RichText, BreaksAcrossPagesBetweenLinesKeepingFormats)
