@@ -1,6 +1,7 @@
 #include "minutes/MinutesText.h"
 
 #include "common/Dates.h"
+#include "common/NumberFormat.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -81,11 +82,7 @@ QString generalNumber(const QVariant& v)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok)
-        return v.toString();
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
+    return ok ? numbers::formatGeneral(d) : v.toString();
 }
 
 QString shortDate(const QVariant& v)
