@@ -36,8 +36,8 @@ TemplateResult load(QTextDocument& doc, const QString& path, const MinutesDataSo
     result.templatePath = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Tutanak örneği açılamadı: %1 (%2)")
-                           .arg(QDir::toNativeSeparators(path), file.errorString());
+        result.error =
+            QStringLiteral("Tutanak örneği açılamadı: %1 (%2)").arg(QDir::toNativeSeparators(path), file.errorString());
     } else {
         const QByteArray bytes = file.readAll();
         // Parsed aside first, so that a damaged file cannot spoil the text on screen.
@@ -114,8 +114,8 @@ TemplateResult startText(QTextDocument& doc, const QString& templateFolder, cons
         TemplateResult result;
         result.kindWord = kind;
         result.templatePath = QDir(templateFolder).filePath(templateFileName(kind));
-        result.error = QStringLiteral("Tutanak örneği bulunamadı: %1")
-                           .arg(QDir::toNativeSeparators(result.templatePath));
+        result.error =
+            QStringLiteral("Tutanak örneği bulunamadı: %1").arg(QDir::toNativeSeparators(result.templatePath));
         return result;
     }
     return load(doc, path, data, options, false);

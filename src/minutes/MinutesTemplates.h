@@ -27,8 +27,8 @@ QString otherTemplatesFolder(const QString& templateFolder);
 
 struct TemplateResult {
     bool ok = false;
-    QString error;        // Turkish, for the user
-    QString kindWord;     // from the parcel's acquisition code at this expansion
+    QString error;    // Turkish, for the user
+    QString kindWord; // from the parcel's acquisition code at this expansion
     QString templatePath;
     int replacements = 0;
 };

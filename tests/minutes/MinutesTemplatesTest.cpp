@@ -1,5 +1,5 @@
-#include "common/Rtf.h"
 #include "minutes/MinutesTemplates.h"
+#include "common/Rtf.h"
 #include "minutes/SampleParcel.h"
 #include "support/TestSupport.h"
 
