@@ -212,6 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset162 Arial "
                    "Tur;}}\\f0 \\'fd{\\f1 \\'fd}}",
                    QStringLiteral("ýı"), true},
+        TrickyCase{"AnsiFontFollowsTheDocumentCodePage",
+                   "{\\rtf1\\ansi\\ansicpg1254{\\fonttbl{\\f0\\fcharset0 Arial;}}\\f0 \\'fd\\'f0}",
+                   QStringLiteral("ığ"), true},
+        TrickyCase{"CentralEuropeanFont", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset238 Arial CE;}}\\f0 \\'b9}",
+                   QStringLiteral("ą"), true},
         TrickyCase{"UnicodeWithFallback", "{\\rtf1 s\\u305?n\\u305\\'3fr}", QStringLiteral("sınır"), true},
         TrickyCase{"UnicodeNegative", "{\\rtf1 \\u-3913?}", QString(QChar(char16_t(0xF0B7))), true},
         TrickyCase{"Uc0HasNoFallback", "{\\rtf1\\uc0 s\\u305 n}", QStringLiteral("sın"), true},
