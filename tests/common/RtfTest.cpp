@@ -291,3 +291,31 @@ TEST(RtfWriter, FileIsWrittenAndReadBack)
     ASSERT_TRUE(rtf::readFile(home.file(QStringLiteral("Temp/sil.rtf")), back).ok);
     EXPECT_EQ(rtf::plainText(back), QStringLiteral("Şahıs\nİkinci satır"));
 }
+
+TEST(RtfReader, DamagedCopiesOfARealFileNeverBreakTheReader)
+{
+    const QByteArray good = readAll(test::fixturePath("rtf/edinme-sebebi-wordprocessor.rtf"));
+    const QString full = textOf(good);
+    // Every cut of the file: a clear error (the text read so far is kept), never a crash.
+    for (qsizetype cut = 0; cut < good.size() - 3; cut += 5) {
+        rtf::ReadResult r;
+        const QString text = textOf(good.left(cut), &r);
+        ASSERT_FALSE(r.ok) << "cut at " << cut;
+        ASSERT_TRUE(r.error.startsWith(QStringLiteral("RTF dosyası okunamadı: ")));
+        ASSERT_LE(text.size(), full.size() + 1) << "cut at " << cut;
+    }
+    // Bytes overwritten with RTF's own special characters, at fixed pseudo-random places.
+    const char specials[] = {'{', '}', '\\', '\'', '\0', '9', '-', ' '};
+    quint32 seed = 12345;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray damaged = good;
+        for (int k = 0; k < 4; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const qsizetype at = (seed >> 8) % damaged.size();
+            damaged[at] = specials[(seed >> 3) % sizeof(specials)];
+        }
+        rtf::ReadResult r;
+        textOf(damaged, &r);
+        ASSERT_TRUE(r.ok || r.error.startsWith(QStringLiteral("RTF dosyası okunamadı: "))) << "round " << round;
+    }
+}
