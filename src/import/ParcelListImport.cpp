@@ -184,18 +184,21 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
                                "WHERE NOT EXISTS (SELECT 1 FROM PARSEL P WHERE P.ADA = G.ADA AND P.PARSEL = G.PARSEL) "
                                "AND (G.ADA IS NULL OR G.PARSEL IS NULL OR G.ID IN (%1)) ORDER BY G.ID")
                     .arg(QLatin1String(kFirstOfPair)));
+            // The matched parcels are found by one join over the parcel index, not by a lookup in
+            // the (unindexed) staging table per parcel.
             connection.execute(QStringLiteral(
-                "UPDATE PARSEL SET KURU = 1 WHERE EXISTS (SELECT 1 FROM PARSEL_GEO G "
-                "WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL)"));
+                "UPDATE PARSEL SET KURU = 1 WHERE ID IN (SELECT P.ID FROM PARSEL_GEO G "
+                "INNER JOIN PARSEL P ON P.ADA = G.ADA AND P.PARSEL = G.PARSEL)"));
             connection.execute(QStringLiteral(
                 "UPDATE PARSEL SET BELGESIZ_KURU = YUZOLCUM, BELGESIZ_TOPLAM = YUZOLCUM "
                 "WHERE TESPIT = 4 AND COALESCE(BELGESIZ_TOPLAM, 0) = 0"));
         } else {
             result.changes = changedAreas(connection);
-            result.updated = connection.execute(QStringLiteral(
-                "UPDATE PARSEL SET (PAFTA, YUZOLCUM, Ha, m, dm) = (SELECT G.PAFTA, G.YUZOLCUM, G.ha, G.m, G.dm "
-                "FROM PARSEL_GEO G WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL ORDER BY G.ID LIMIT 1) "
-                "WHERE EXISTS (SELECT 1 FROM PARSEL_GEO G WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL)"));
+            result.updated = connection.execute(
+                QStringLiteral("UPDATE PARSEL SET PAFTA = G.PAFTA, YUZOLCUM = G.YUZOLCUM, Ha = G.ha, m = G.m, dm = G.dm "
+                               "FROM PARSEL_GEO G WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL "
+                               "AND G.ID IN (%1)")
+                    .arg(QLatin1String(kFirstOfPair)));
             // Irrigated land counts two and a half times toward the undocumented total.
             connection.execute(QStringLiteral(
                 "UPDATE PARSEL SET BELGESIZ_KURU = YUZOLCUM - COALESCE(BELGESIZ_SULU, 0), "
