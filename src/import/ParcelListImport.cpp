@@ -179,8 +179,9 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
         db::Transaction tx(connection);
         if (mode == TransferMode::AddNew) {
             result.added = connection.execute(
-                QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm) "
-                               "SELECT G.ADA, G.PARSEL, G.PAFTA, G.YUZOLCUM, G.ha, G.m, G.dm FROM PARSEL_GEO G "
+                // A new parcel matches its own staging row, so it is dry land from the start.
+                QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm, KURU) "
+                               "SELECT G.ADA, G.PARSEL, G.PAFTA, G.YUZOLCUM, G.ha, G.m, G.dm, 1 FROM PARSEL_GEO G "
                                "WHERE NOT EXISTS (SELECT 1 FROM PARSEL P WHERE P.ADA = G.ADA AND P.PARSEL = G.PARSEL) "
                                "AND (G.ADA IS NULL OR G.PARSEL IS NULL OR G.ID IN (%1)) ORDER BY G.ID")
                     .arg(QLatin1String(kFirstOfPair)));
@@ -188,7 +189,7 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
             // the (unindexed) staging table per parcel.
             connection.execute(QStringLiteral(
                 "UPDATE PARSEL SET KURU = 1 WHERE ID IN (SELECT P.ID FROM PARSEL_GEO G "
-                "INNER JOIN PARSEL P ON P.ADA = G.ADA AND P.PARSEL = G.PARSEL)"));
+                "INNER JOIN PARSEL P ON P.ADA = G.ADA AND P.PARSEL = G.PARSEL WHERE COALESCE(P.KURU, 0) <> 1)"));
             connection.execute(QStringLiteral(
                 "UPDATE PARSEL SET BELGESIZ_KURU = YUZOLCUM, BELGESIZ_TOPLAM = YUZOLCUM "
                 "WHERE TESPIT = 4 AND COALESCE(BELGESIZ_TOPLAM, 0) = 0"));
