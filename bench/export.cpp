@@ -2,6 +2,7 @@
 // the parcel list import of 20,000 parcels (read, stage, transfer) against the bare inserts that
 // bound it.
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "db/Statement.h"
 #include "import/ParcelListImport.h"
 #include "import/ParcelListReader.h"
@@ -99,13 +100,7 @@ BENCHMARK(BM_ReadCks)->Unit(benchmark::kMillisecond);
 
 void createTables(db::Connection& c)
 {
-    c.execScript(QStringLiteral(
-        "CREATE TABLE PARSEL (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER, PARSEL INTEGER, PAFTA TEXT(50), "
-        "YUZOLCUM DOUBLE, Ha TEXT(6), m TEXT(4), dm TEXT(2), TESPIT INTEGER, KURU YESNO DEFAULT 0, "
-        "BELGESIZ_SULU DOUBLE DEFAULT 0, BELGESIZ_KURU DOUBLE DEFAULT 0, BELGESIZ_TOPLAM DOUBLE DEFAULT 0);"
-        "CREATE INDEX PARSEL_ADA_PARSEL ON PARSEL (ADA, PARSEL);"
-        "CREATE TABLE PARSEL_GEO (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER, PARSEL INTEGER, "
-        "PAFTA TEXT(50), YUZOLCUM DOUBLE, Ha TEXT(6), m TEXT(4), dm TEXT(2));"));
+    db::schema::createSchema(c);
 }
 
 // The floor: 20,000 prepared inserts of the same values into PARSEL in one transaction.

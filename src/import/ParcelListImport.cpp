@@ -149,7 +149,7 @@ std::vector<AreaChange> changedAreas(db::Connection& connection)
         QStringLiteral("SELECT DISTINCT PARSEL.ADA, PARSEL.PARSEL, PARSEL.YUZOLCUM AS Eski_Yuzolcum, "
                        "PARSEL_GEO.YUZOLCUM AS Yeni_Yuzolcum FROM PARSEL "
                        "INNER JOIN PARSEL_GEO ON PARSEL.ADA = PARSEL_GEO.ADA AND PARSEL.PARSEL = PARSEL_GEO.PARSEL "
-                       "WHERE COALESCE(ROUND(PARSEL.YUZOLCUM, 2), -1) <> COALESCE(ROUND(PARSEL_GEO.YUZOLCUM, 2), -1) "
+                       "WHERE COALESCE(ROUNDHE(PARSEL.YUZOLCUM, 2), -1) <> COALESCE(ROUNDHE(PARSEL_GEO.YUZOLCUM, 2), -1) "
                        "ORDER BY PARSEL.ADA, PARSEL.PARSEL"),
         {}, [&out](db::Statement& st) {
             out.push_back({st.int64(0), st.int64(1), st.value(2), st.value(3)});
