@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -111,18 +112,35 @@ void BM_AdapterInsert(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Both loops in the same iteration, alternating, so machine load hits both alike.
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Both loops in the same iteration, alternating, so machine load hits both alike. On a busy
+// machine the wall-clock times wait on the disk and other processes; the CPU ratio is the
+// adapter's own cost.
 void BM_AdapterOverRaw(benchmark::State& state)
 {
-    double raw = 0, adapter = 0;
+    double raw = 0, adapter = 0, rawCpu = 0, adapterCpu = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
+        double c0 = cpuSeconds();
         raw += rawInsert(dir.filePath(QStringLiteral("raw.db")));
+        double c1 = cpuSeconds();
+        rawCpu += c1 - c0;
         adapter += adapterInsert(dir.filePath(QStringLiteral("adapter.tkdb")));
+        adapterCpu += cpuSeconds() - c1;
     }
-    state.counters["raw_ms"] = 1000.0 * raw / static_cast<double>(state.iterations());
-    state.counters["adapter_ms"] = 1000.0 * adapter / static_cast<double>(state.iterations());
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = 1000.0 * raw / n;
+    state.counters["adapter_ms"] = 1000.0 * adapter / n;
     state.counters["ratio"] = adapter / raw;
+    state.counters["raw_cpu_ms"] = 1000.0 * rawCpu / n;
+    state.counters["adapter_cpu_ms"] = 1000.0 * adapterCpu / n;
+    state.counters["cpu_ratio"] = adapterCpu / rawCpu;
 }
 
 } // namespace
