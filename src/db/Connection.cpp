@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "db/DbError.h"
+#include "db/SqlFunctions.h"
 #include "db/Statement.h"
 
 #include <QFileInfo>
@@ -77,6 +78,7 @@ void Connection::open(const QString& path, Mode mode)
         // Reading the schema fails at once on a file that is not a database.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         execScript(QStringLiteral("PRAGMA foreign_keys=OFF;"));
+        registerSqlFunctions(*this);
         if (openHook())
             openHook()(*this);
     } catch (...) {

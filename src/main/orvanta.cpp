@@ -1,13 +1,103 @@
-// orvanta: the desktop program.
+// orvanta: the desktop program. Start-up runs in a fixed order, each object in its own guard (see
+// app/Startup.h): the main window here, the data module and the print windows through their own
+// registrations.
+#include "app/Startup.h"
+#include "app/forms/Screenshot.h"
+#include "app/forms/UnitMain.h"
+#include "gui/DateEditFormat.h"
+#include "gui/GuiMessenger.h"
+#include "gui/GuiProgress.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStyleFactory>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Without a person at the screen (a picture being taken) no box may wait for a click: messages
+// go to standard error and questions are answered "Hayır".
+class StderrMessenger : public orv::Messenger {
+public:
+    void info(const QString& text) override { print(text); }
+    void warning(const QString& text) override { print(text); }
+    void error(const QString& text) override { print(text); }
+    bool ask(const QString& question) override
+    {
+        print(question + QStringLiteral(" → Hayır"));
+        return false;
+    }
+
+private:
+    static void print(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
+};
+
+struct Options {
+    bool screenshot = false;
+    orv::app::ScreenshotRequest request;
+};
+
+// Returns false (after printing why) on words it does not know.
+bool parseOptions(const QStringList& args, Options& o)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& w = args[i];
+        if ((w == QLatin1String("--screenshot") || w == QLatin1String("--open")) && i + 1 < args.size()) {
+            (w == QLatin1String("--screenshot") ? o.request.file : o.request.action) = args[++i];
+            o.screenshot = o.screenshot || w == QLatin1String("--screenshot");
+        } else {
+            std::fprintf(stderr, "Tanınmayan değer: %s\nKullanım: orvanta [--screenshot DOSYA.png [--open EYLEM]]\n",
+                         w.toLocal8Bit().constData());
+            return false;
+        }
+    }
+    if (!o.request.action.isEmpty() && !o.screenshot) {
+        std::fputs("--open yalnızca --screenshot ile kullanılır.\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvanta"));
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Tesis Kadastrosu"));
-    w.showMaximized();
-    return app.exec();
+    orv::app::applyProgramLocale();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    orv::gui::installProgramDateFormat(app);
+    QApplication::setWindowIcon(orv::app::programIcon());
+
+    Options options;
+    if (!parseOptions(QApplication::arguments(), options))
+        return 2;
+
+    orv::AppState state;
+    orv::gui::GuiMessenger boxes;
+    StderrMessenger printed;
+    orv::Messenger& messenger = options.screenshot ? static_cast<orv::Messenger&>(printed) : boxes;
+    orv::gui::GuiProgress progress;
+    orv::AppContext ctx{state, messenger, progress};
+
+    std::unique_ptr<orv::app::TForm1> form;
+    orv::app::StartupEnv env{ctx, nullptr};
+    orv::app::StartupSequence startup;
+    startup.add(QStringLiteral("FORM1"), [&] {
+        form = std::make_unique<orv::app::TForm1>(ctx);
+        boxes.setParentWidget(form.get());
+        progress.setPanel(form->progressPanel());
+        env.mainWindow = form.get();
+    });
+    startup.addRegistered(env);
+    startup.run(messenger);
+    if (!form)
+        return 1;
+    // Screens registered by the start-up objects (the data module's own) count too.
+    form->refreshActions();
+
+    if (options.screenshot)
+        return orv::app::runScreenshot(*form, options.request);
+
+    form->showMaximized();
+    return QApplication::exec();
 }

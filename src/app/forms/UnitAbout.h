@@ -1,0 +1,14 @@
+#pragma once
+// "Hakkında": the program's name and version, closed with "Kapat".
+
+#include <QDialog>
+
+namespace orv::app {
+
+class TFrmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmAbout(QWidget* parent = nullptr);
+};
+
+} // namespace orv::app

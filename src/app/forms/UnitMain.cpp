@@ -1,0 +1,222 @@
+#include "app/forms/UnitMain.h"
+
+#include "app/MainMenu.h"
+#include "app/Skins.h"
+#include "app/Startup.h"
+#include "app/forms/UnitSkin.h"
+#include "gui/ProgressPanel.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+
+namespace orv::app {
+namespace {
+
+const gui::ScreenOpener* findOpener(const MenuEntry& entry)
+{
+    for (const QString& name : openerNames(entry))
+        if (const gui::ScreenOpener* o = gui::ScreenRegistry::instance().find(name))
+            return o;
+    return nullptr;
+}
+
+// "Çıkış" closes the main window, which ends the program; pending edits are not posted.
+const gui::ScreenRegistrar cikis(QStringLiteral("CIKIS"), [](gui::ScreenEnv& env) {
+    if (env.mainWindow)
+        env.mainWindow->close();
+});
+
+} // namespace
+
+QIcon programIcon()
+{
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x34, 0x50, 0x6e));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    p.setPen(QPen(QColor(0xf7, 0xf9, 0xfb), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0x6f, 0x93, 0xb8));
+    const QPointF parcel[] = {{14, 20}, {40, 12}, {52, 38}, {30, 52}, {12, 42}};
+    p.drawPolygon(parcel, 5);
+    p.drawLine(QPointF(40, 12), QPointF(30, 52));
+    return QIcon(pm);
+}
+
+bool openRegisteredScreen(const MenuEntry& entry, gui::ScreenEnv& env)
+{
+    const gui::ScreenOpener* opener = findOpener(entry);
+    if (!opener)
+        return false;
+    (*opener)(env);
+    return true;
+}
+
+TForm1::TForm1(AppContext& ctx, QWidget* parent)
+    : QMainWindow(parent), m_ctx(ctx), m_mdi(new QMdiArea(this)), m_env{ctx, this, m_mdi}
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tesis Kadastrosu"));
+    setWindowState(Qt::WindowMaximized);
+
+    m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdi);
+    m_panel = new gui::ProgressPanel(this);
+
+    if (m_ctx.state.projectPath.isEmpty())
+        m_ctx.state.projectPath = defaultProjectPath();
+
+    buildMenus();
+    buildWindowMenu();
+    refreshActions();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &TForm1::onSubWindowActivated);
+
+    applyConfiguredSkin();
+}
+
+TForm1::~TForm1()
+{
+    // Child windows closing during destruction still report activations; this half-destroyed
+    // window must no longer receive them.
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
+
+QAction* TForm1::makeAction(const MenuEntry& entry)
+{
+    auto* a = new QAction(entry.caption, this);
+    a->setObjectName(entry.name);
+    if (!entry.shortcut.isEmpty()) {
+        a->setShortcut(QKeySequence(entry.shortcut));
+        // The keys work in every window of the program, child windows and modeless dialogs alike.
+        a->setShortcutContext(Qt::ApplicationShortcut);
+    }
+    a->setVisible(!entry.hidden);
+    const MenuEntry* e = &entry; // entries live in a static table for the whole run
+    connect(a, &QAction::triggered, this, [this, e] { runAction(*e); });
+    addAction(a);
+    m_actions[entry.name] = a;
+    return a;
+}
+
+QAction* TForm1::makeSwitch(const MenuEntry& entry)
+{
+    auto* a = new QAction(entry.caption, this);
+    a->setObjectName(entry.name);
+    a->setCheckable(true);
+    bool* field = switchField(m_ctx.state, entry.name);
+    a->setChecked(field && *field);
+    const MenuEntry* e = &entry;
+    connect(a, &QAction::toggled, this, [this, e](bool on) {
+        if (bool* f = switchField(m_ctx.state, e->name))
+            *f = on;
+        // A screen may hang more work on a switch (the undocumented-list switch); run it if so.
+        openRegisteredScreen(*e, m_env);
+    });
+    m_actions[entry.name] = a;
+    return a;
+}
+
+void TForm1::buildMenus()
+{
+    for (const Menu& m : mainMenu()) {
+        QMenu* menu = menuBar()->addMenu(m.caption);
+        menu->setObjectName(m.name);
+        for (const MenuEntry& e : m.entries) {
+            switch (e.kind) {
+            case MenuEntry::Kind::Separator:
+                menu->addSeparator();
+                break;
+            case MenuEntry::Kind::Switch:
+                menu->addAction(makeSwitch(e));
+                break;
+            case MenuEntry::Kind::Action:
+                menu->addAction(makeAction(e));
+                break;
+            }
+        }
+    }
+    for (const MenuEntry& e : buttonActions())
+        if (!m_actions.count(e.name))
+            makeAction(e);
+}
+
+void TForm1::buildWindowMenu()
+{
+    m_windowMenu = new QMenu(QStringLiteral("Pencere"), this);
+    m_windowMenu->setObjectName(QStringLiteral("WindowMenu"));
+    for (const WindowMenuEntry& w : windowMenuEntries()) {
+        auto* a = new QAction(w.caption, this);
+        a->setObjectName(w.name);
+        QAction* target = action(w.runs);
+        connect(a, &QAction::triggered, this, [target] {
+            if (target && target->isEnabled())
+                target->trigger();
+        });
+        if (target)
+            connect(target, &QAction::enabledChanged, a, &QAction::setEnabled);
+        m_windowMenu->addAction(a);
+        m_actions[w.name] = a;
+    }
+}
+
+void TForm1::refreshActions()
+{
+    auto refresh = [this](const MenuEntry& e) {
+        if (e.kind != MenuEntry::Kind::Action)
+            return;
+        if (QAction* a = action(e.name))
+            a->setEnabled(findOpener(e) != nullptr);
+    };
+    for (const Menu& m : mainMenu())
+        for (const MenuEntry& e : m.entries)
+            refresh(e);
+    for (const MenuEntry& e : buttonActions())
+        refresh(e);
+    for (const WindowMenuEntry& w : windowMenuEntries()) {
+        QAction* target = action(w.runs);
+        action(w.name)->setEnabled(target && target->isEnabled());
+    }
+}
+
+void TForm1::runAction(const MenuEntry& entry)
+{
+    openRegisteredScreen(entry, m_env);
+}
+
+QAction* TForm1::action(const QString& name) const
+{
+    const auto it = m_actions.find(name);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QStringList TForm1::actionNames() const
+{
+    QStringList out;
+    for (const auto& [name, a] : m_actions)
+        out << name;
+    return out;
+}
+
+void TForm1::onSubWindowActivated(QMdiSubWindow* window)
+{
+    // Child windows share the window menu as their system menu; add it once per window.
+    if (!window || window->property("orvWindowMenu").toBool())
+        return;
+    window->setProperty("orvWindowMenu", true);
+    QMenu* sys = window->systemMenu();
+    if (!sys)
+        return;
+    sys->addSeparator();
+    sys->addActions(m_windowMenu->actions());
+}
+
+} // namespace orv::app

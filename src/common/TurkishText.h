@@ -1,0 +1,25 @@
+#pragma once
+// Turkish text rules: case mapping with the dotted and dotless i (i ↔ İ, ı ↔ I), comparison without
+// case, and the alphabetical order a b c ç d e f g ğ h ı i j k l m n o ö p r s ş t u ü v y z
+// (q, w and x sit where other Latin alphabets put them). The SQL collation TR uses collate().
+
+#include <QString>
+#include <QStringView>
+
+namespace orv::turkish {
+
+QString toUpper(QStringView text);
+QString toLower(QStringView text);
+
+// Code-point order of the Turkish lower-case forms; 0 when equal without regard to case.
+int compareIgnoreCase(QStringView a, QStringView b);
+inline bool equalsIgnoreCase(QStringView a, QStringView b) { return compareIgnoreCase(a, b) == 0; }
+
+// Alphabetical order without regard to case: <0, 0, >0. Blanks, digits and punctuation come before
+// letters; â, î, û sort with a, i, u; letters of other scripts come after z.
+int collate(QStringView a, QStringView b);
+
+// Sort weight of one character under collate(); equal weights compare equal.
+int collationWeight(QChar c);
+
+} // namespace orv::turkish

@@ -1,0 +1,20 @@
+#pragma once
+// The query datasets of the data module: their names, their SQL text (parameters written ":NAME",
+// always bound) and the order applied in memory where names are sorted the Turkish way.
+
+#include <QString>
+#include <vector>
+
+namespace orv::db {
+
+struct DmQueryDef {
+    QString name;
+    QString sql;
+    QString indexFields; // in-memory order (Turkish text order); empty when the SQL orders
+    bool openAtStart = true;
+};
+
+// In creation order.
+const std::vector<DmQueryDef>& dataModuleQueries();
+
+} // namespace orv::db

@@ -1,0 +1,1164 @@
+#include "db/Dataset.h"
+
+#include "common/Dates.h"
+#include "common/TurkishText.h"
+#include "db/Connection.h"
+#include "db/DatasetText.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace orv::db {
+
+struct Dataset::Row {
+    QVariantList values;
+};
+
+namespace {
+
+QString quoted(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+const QString kRowIdField = QStringLiteral("__ROWID");
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Null first, then numbers, dates and texts (Turkish order) in their own order.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return datasettext::compare(a.toString(), b.toString());
+}
+
+} // namespace
+
+Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
+    : QObject(parent), m_conn(&connection), m_name(name)
+{
+    setObjectName(name);
+}
+
+Dataset::~Dataset() = default;
+
+// ---------------------------------------------------------------- configuration
+
+void Dataset::setTableName(const QString& table)
+{
+    m_table = table;
+    m_sql.clear();
+}
+
+void Dataset::setSql(const QString& sql)
+{
+    m_sql = sql;
+    m_table.clear();
+}
+
+bool Dataset::isReadOnly() const
+{
+    return m_readOnly || isQuery() || keyFieldIndex() < 0;
+}
+
+QString Dataset::keyField() const
+{
+    const int k = keyFieldIndex();
+    return k >= 0 ? m_fields[static_cast<size_t>(k)].name : QString();
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value)
+{
+    QString n = name;
+    if (n.startsWith(QLatin1Char(':')) || n.startsWith(QLatin1Char('@')) || n.startsWith(QLatin1Char('$')))
+        n.remove(0, 1);
+    m_params.insert(n.toUpper(), value);
+}
+
+QVariant Dataset::param(const QString& name) const
+{
+    QString n = name;
+    if (n.startsWith(QLatin1Char(':')))
+        n.remove(0, 1);
+    return m_params.value(n.toUpper());
+}
+
+void Dataset::setMasterLink(Dataset* master, const QString& detailField, const QString& masterField)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    m_detailField = detailField;
+    m_masterField = masterField;
+    m_select.reset();
+    if (m_master) {
+        m_master->m_details.push_back(this);
+        connect(m_master, &Dataset::currentChanged, this, &Dataset::onMasterChanged);
+        connect(m_master, &Dataset::reset, this, &Dataset::onMasterChanged);
+        connect(m_master, &Dataset::rowChanged, this, [this](int row) {
+            if (row == m_master->currentRow() && m_master->state() == DatasetState::Browse)
+                onMasterChanged();
+        });
+        connect(m_master, &Dataset::stateChanged, this, [this](DatasetState) { onMasterChanged(); });
+    }
+}
+
+void Dataset::setIndexFieldNames(const QString& fields)
+{
+    m_indexFieldNames = fields;
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    const RowPtr current = (m_current >= 0) ? m_view[static_cast<size_t>(m_current)] : nullptr;
+    emit aboutToReset();
+    applySortAndFilter();
+    const auto it = std::find(m_view.begin(), m_view.end(), current);
+    m_current = (it != m_view.end()) ? static_cast<int>(it - m_view.begin()) : (m_view.empty() ? -1 : 0);
+    emit reset();
+    emit currentChanged(m_current);
+}
+
+void Dataset::setFilter(RowPredicate predicate)
+{
+    m_filter = std::move(predicate);
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    emit aboutToReset();
+    applySortAndFilter();
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emit reset();
+    emit currentChanged(m_current);
+    afterScroll(*this);
+}
+
+void Dataset::addLookupField(const QString& name, const QString& keyField, Dataset* lookup,
+                             const QString& lookupKeyField, const QString& lookupResultField)
+{
+    Field f;
+    f.name = name;
+    f.kind = FieldKind::Lookup;
+    f.type = ValueType::Text;
+    f.keyField = keyField;
+    f.lookupDataset = lookup;
+    f.lookupKeyField = lookupKeyField;
+    f.lookupResultField = lookupResultField;
+    m_extraFields.push_back(f);
+    if (isActive()) {
+        m_fields.push_back(f);
+        m_lookupCache.resize(m_fields.size());
+    }
+    // The looked-up texts follow the lookup dataset: the cache is dropped on any change.
+    const auto drop = [this] {
+        for (auto& c : m_lookupCache)
+            c.reset();
+        emit lookupsChanged();
+    };
+    connect(lookup, &Dataset::reset, this, drop);
+    connect(lookup, &Dataset::rowInserted, this, drop);
+    connect(lookup, &Dataset::lookupsChanged, this, drop);
+    connect(lookup, &Dataset::rowRemoved, this, drop);
+    connect(lookup, &Dataset::rowChanged, this, [this, lookup](int) {
+        if (lookup->state() == DatasetState::Browse) {
+            for (auto& c : m_lookupCache)
+                c.reset();
+            emit lookupsChanged();
+        }
+    });
+}
+
+void Dataset::addCalculatedField(const QString& name, CalcFn fn, ValueType type)
+{
+    Field f;
+    f.name = name;
+    f.kind = FieldKind::Calculated;
+    f.type = type;
+    f.calc = std::move(fn);
+    m_extraFields.push_back(f);
+    if (isActive()) {
+        m_fields.push_back(f);
+        m_lookupCache.resize(m_fields.size());
+    }
+}
+
+// ---------------------------------------------------------------- types
+
+Dataset::ValueType Dataset::typeFromDecl(const QString& declType)
+{
+    const QString t = declType.trimmed().toUpper();
+    if (t.isEmpty())
+        return ValueType::Other;
+    if (t == QLatin1String("YESNO") || t == QLatin1String("BIT") || t == QLatin1String("BOOLEAN") ||
+        t == QLatin1String("LOGICAL") || t == QLatin1String("BOOL"))
+        return ValueType::Bool;
+    if (t == QLatin1String("DATE"))
+        return ValueType::Date;
+    if (t.startsWith(QLatin1String("DATETIME")) || t == QLatin1String("TIMESTAMP"))
+        return ValueType::Date; // the program shows days; a time part, where stored, is kept as text
+    if (Connection::isIntegerType(t))
+        return ValueType::Integer;
+    if (Connection::isFloatType(t))
+        return ValueType::Double;
+    if (t == QLatin1String("BLOB") || t == QLatin1String("LONGBINARY") || t == QLatin1String("BINARY"))
+        return ValueType::Blob;
+    return ValueType::Text;
+}
+
+QVariant Dataset::toFieldType(const QVariant& stored, ValueType type)
+{
+    if (stored.isNull() || !stored.isValid())
+        return QVariant();
+    switch (type) {
+    case ValueType::Integer:
+        if (stored.typeId() == QMetaType::LongLong)
+            return stored;
+        return stored.toLongLong();
+    case ValueType::Double:
+        return stored.toDouble();
+    case ValueType::Bool:
+        if (stored.typeId() == QMetaType::QString) {
+            const QString s = stored.toString().trimmed().toLower();
+            return s == QLatin1String("1") || s == QLatin1String("true") || s == QLatin1String("-1") ||
+                   s == QLatin1String("evet");
+        }
+        return stored.toLongLong() != 0;
+    case ValueType::Date: {
+        const QDate d = dates::fromStored(stored);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case ValueType::DateTime:
+        return QDateTime::fromString(stored.toString(), Qt::ISODate);
+    case ValueType::Text:
+        if (stored.typeId() == QMetaType::QString)
+            return stored;
+        return stored.toString();
+    default:
+        return stored;
+    }
+}
+
+// ---------------------------------------------------------------- open / close
+
+void Dataset::prepareSelect()
+{
+    QString sql;
+    if (!isQuery()) {
+        const auto stored = m_conn->findTable(m_table);
+        const auto view = stored ? std::nullopt : m_conn->findView(m_table);
+        if (!stored && !view)
+            throw DbError(QStringLiteral("Tablo bulunamadı: %1").arg(m_table));
+        const QString table = stored ? *stored : *view;
+        const auto cols = m_conn->columns(table);
+        QStringList names;
+        int pkCount = 0;
+        QString pk;
+        for (const auto& c : cols) {
+            names << quoted(c.name);
+            if (c.primaryKey) {
+                ++pkCount;
+                pk = c.name;
+            }
+        }
+        // A table without a single-column key is still editable through its row id.
+        const bool useRowId = stored && pkCount != 1 && m_keyField.isEmpty();
+        if (useRowId)
+            names << QStringLiteral("rowid AS ") + kRowIdField;
+        if (m_keyField.isEmpty() && pkCount == 1)
+            m_keyField = pk;
+        sql = QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + quoted(table);
+        if (m_master)
+            sql += QStringLiteral(" WHERE ") + quoted(m_detailField) + QStringLiteral(" = :__LINK");
+        if (stored)
+            sql += QStringLiteral(" ORDER BY ") + (pkCount == 1 ? quoted(pk) : QStringLiteral("rowid"));
+    } else {
+        sql = m_sql;
+        if (m_master)
+            sql = QStringLiteral("SELECT * FROM (") + m_sql + QStringLiteral(") WHERE ") + quoted(m_detailField) +
+                  QStringLiteral(" = :__LINK");
+    }
+    m_select = std::make_unique<Statement>(*m_conn, sql);
+}
+
+void Dataset::buildFields(Statement& st)
+{
+    m_fields.clear();
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) {
+        Field f;
+        f.name = st.columnName(i);
+        f.declType = st.columnDeclType(i);
+        f.type = typeFromDecl(f.declType);
+        f.storeIndex = i;
+        f.hidden = (f.name == kRowIdField);
+        if (f.hidden)
+            f.type = ValueType::Integer;
+        m_fields.push_back(f);
+    }
+    m_storeWidth = n;
+    for (const auto& f : m_extraFields)
+        m_fields.push_back(f);
+    m_lookupCache.clear();
+    m_lookupCache.resize(m_fields.size());
+}
+
+void Dataset::loadRows()
+{
+    Statement& st = *m_select;
+    st.reset();
+    st.clearBindings();
+    const int pc = st.parameterCount();
+    for (int i = 1; i <= pc; ++i) {
+        const QString pname = st.parameterName(i);
+        if (pname == QLatin1String(":__LINK"))
+            st.bind(i, m_linkValue);
+        else if (!pname.isEmpty())
+            st.bind(i, m_params.value(pname.mid(1).toUpper()));
+    }
+    m_all.clear();
+    bool typed = !m_fields.empty();
+    std::vector<ValueType> types;
+    while (st.step()) {
+        if (!typed) {
+            buildFields(st);
+            typed = true;
+        }
+        if (types.empty()) {
+            types.resize(static_cast<size_t>(m_storeWidth));
+            for (int i = 0; i < m_storeWidth; ++i)
+                types[static_cast<size_t>(i)] = m_fields[static_cast<size_t>(i)].type;
+        }
+        auto row = std::make_shared<Row>();
+        row->values.reserve(m_storeWidth);
+        for (int i = 0; i < m_storeWidth; ++i)
+            row->values.append(toFieldType(st.value(i), types[static_cast<size_t>(i)]));
+        m_all.push_back(std::move(row));
+    }
+    if (!typed)
+        buildFields(st); // no rows: the columns still come from the statement
+    st.reset();
+}
+
+void Dataset::applySortAndFilter()
+{
+    m_view.clear();
+    m_view.reserve(m_all.size());
+    if (m_filter) {
+        // The predicate reads rows through the public accessors, so it sees them as visible rows.
+        m_view = m_all;
+        std::vector<RowPtr> kept;
+        kept.reserve(m_all.size());
+        for (int i = 0; i < static_cast<int>(m_view.size()); ++i)
+            if (m_filter(*this, i))
+                kept.push_back(m_view[static_cast<size_t>(i)]);
+        m_view = std::move(kept);
+    } else {
+        m_view = m_all;
+    }
+    if (m_indexFieldNames.trimmed().isEmpty() || m_view.size() < 2)
+        return;
+    struct SortField {
+        int field;
+        bool desc;
+    };
+    std::vector<SortField> sf;
+    for (const QString& part : m_indexFieldNames.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const int f = fieldIndex(words.first());
+        if (f < 0)
+            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
+        sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    }
+    // Keys are computed once per row: texts become Turkish sort keys compared by code unit.
+    const size_t n = m_view.size();
+    std::vector<std::vector<QVariant>> keys(n);
+    for (size_t r = 0; r < n; ++r) {
+        keys[r].reserve(sf.size());
+        for (const auto& s : sf) {
+            QVariant v = value(static_cast<int>(r), s.field);
+            if (v.typeId() == QMetaType::QString)
+                v = datasettext::sortKey(v.toString());
+            keys[r].push_back(std::move(v));
+        }
+    }
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < sf.size(); ++k) {
+            const QVariant& x = keys[a][k];
+            const QVariant& y = keys[b][k];
+            int c;
+            if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
+                c = x.toString().compare(y.toString());
+            else
+                c = compareValues(x, y);
+            if (c != 0)
+                return sf[k].desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<RowPtr> sorted;
+    sorted.reserve(n);
+    for (size_t i : order)
+        sorted.push_back(m_view[i]);
+    m_view = std::move(sorted);
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    if (m_master)
+        m_linkValue = m_master->isActive() ? m_master->value(m_masterField) : QVariant();
+    prepareSelect();
+    m_fields.clear();
+    emit aboutToReset();
+    try {
+        loadRows();
+        applySortAndFilter();
+    } catch (...) {
+        m_select.reset();
+        m_all.clear();
+        m_view.clear();
+        m_fields.clear();
+        emit reset();
+        throw;
+    }
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    m_state = DatasetState::Browse;
+    emit reset();
+    emit stateChanged(m_state);
+    emit currentChanged(m_current);
+    afterOpen(*this);
+    afterScroll(*this);
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    emit aboutToReset();
+    m_editRow.reset();
+    m_buffer.clear();
+    m_all.clear();
+    m_view.clear();
+    m_select.reset();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = DatasetState::Inactive;
+    emit reset();
+    emit stateChanged(m_state);
+    emit currentChanged(m_current);
+}
+
+void Dataset::refresh()
+{
+    if (!isActive())
+        return;
+    if (isEditing() && !checkBrowseMode())
+        return;
+    const int k = keyFieldIndex();
+    const QVariant key = (k >= 0 && m_current >= 0) ? value(m_current, k) : QVariant();
+    const int oldRow = m_current;
+    emit aboutToReset();
+    loadRows();
+    applySortAndFilter();
+    int row = -1;
+    if (k >= 0 && key.isValid())
+        row = findRow({m_fields[static_cast<size_t>(k)].name}, {key});
+    if (row < 0)
+        row = std::min(oldRow, recordCount() - 1);
+    if (row < 0 && !m_view.empty())
+        row = 0;
+    m_current = row;
+    m_bof = m_current <= 0;
+    m_eof = m_view.empty();
+    emit reset();
+    emit currentChanged(m_current);
+    afterScroll(*this);
+}
+
+int Dataset::execSql()
+{
+    return m_conn->execute(m_sql, [this] {
+        QVariantList values;
+        Statement probe(*m_conn, m_sql);
+        for (int i = 1; i <= probe.parameterCount(); ++i)
+            values << m_params.value(probe.parameterName(i).mid(1).toUpper());
+        return values;
+    }());
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Dataset::setCurrent(int row, bool fireScroll)
+{
+    m_current = row;
+    emit currentChanged(m_current);
+    if (fireScroll)
+        afterScroll(*this);
+}
+
+bool Dataset::moveTo(int row)
+{
+    if (!isActive() || m_view.empty())
+        return false;
+    row = std::clamp(row, 0, recordCount() - 1);
+    if (isEditing() && !checkBrowseMode())
+        return false;
+    if (row != m_current && !detailsToBrowse())
+        return false;
+    m_bof = false;
+    m_eof = false;
+    if (row == m_current)
+        return true;
+    setCurrent(row, true);
+    return true;
+}
+
+bool Dataset::first()
+{
+    const bool ok = moveTo(0);
+    m_bof = true;
+    m_eof = m_view.empty();
+    return ok;
+}
+
+bool Dataset::last()
+{
+    const bool ok = moveTo(recordCount() - 1);
+    m_eof = true;
+    m_bof = m_view.empty();
+    return ok;
+}
+
+bool Dataset::next()
+{
+    if (m_current >= recordCount() - 1) {
+        if (isEditing() && !checkBrowseMode())
+            return false;
+        m_eof = true;
+        return false;
+    }
+    return moveTo(m_current + 1);
+}
+
+bool Dataset::prior()
+{
+    if (m_current <= 0) {
+        if (isEditing() && !checkBrowseMode())
+            return false;
+        m_bof = true;
+        return false;
+    }
+    return moveTo(m_current - 1);
+}
+
+// ---------------------------------------------------------------- fields
+
+int Dataset::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QStringList Dataset::fieldNames(bool withHidden) const
+{
+    QStringList out;
+    for (const auto& f : m_fields)
+        if (withHidden || !f.hidden)
+            out << f.name;
+    return out;
+}
+
+int Dataset::keyFieldIndex() const
+{
+    if (!m_keyField.isEmpty())
+        return fieldIndex(m_keyField);
+    return fieldIndex(kRowIdField);
+}
+
+bool Dataset::isFieldEditable(int field) const
+{
+    if (isReadOnly() || field < 0 || field >= fieldCount())
+        return false;
+    const Field& f = m_fields[static_cast<size_t>(field)];
+    if (f.hidden || f.kind == FieldKind::Calculated)
+        return false;
+    if (f.kind == FieldKind::Lookup)
+        return fieldIndex(f.keyField) >= 0;
+    return true;
+}
+
+QString Dataset::keyText(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<qlonglong>(d)))
+            return QString::number(static_cast<qlonglong>(d));
+        return QString::number(d, 'g', 15);
+    }
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.typeId() == QMetaType::QString)
+        return turkish::toUpper(v.toString()); // texts match without regard to case, as the old engine did
+    return v.toString();
+}
+
+const QHash<QString, QVariant>& Dataset::lookupMap(int field) const
+{
+    auto& slot = m_lookupCache[static_cast<size_t>(field)];
+    if (!slot) {
+        slot = std::make_unique<QHash<QString, QVariant>>();
+        const Field& f = m_fields[static_cast<size_t>(field)];
+        const Dataset* ld = f.lookupDataset;
+        if (ld && ld->isActive()) {
+            const int kf = ld->fieldIndex(f.lookupKeyField);
+            const int rf = ld->fieldIndex(f.lookupResultField);
+            if (kf >= 0 && rf >= 0) {
+                // The result may itself be a looked-up or calculated field, so it is read by row.
+                const bool plain = ld->m_fields[static_cast<size_t>(rf)].storeIndex >= 0;
+                slot->reserve(ld->recordCount());
+                for (int r = 0; r < ld->recordCount(); ++r) {
+                    const RowPtr& row = ld->m_view[static_cast<size_t>(r)];
+                    const QString key = keyText(ld->storedValue(row, kf));
+                    if (!slot->contains(key))
+                        slot->insert(key, plain ? ld->storedValue(row, rf) : ld->value(r, rf));
+                }
+            }
+        }
+    }
+    return *slot;
+}
+
+QVariant Dataset::storedValue(const RowPtr& row, int field) const
+{
+    const Field& f = m_fields[static_cast<size_t>(field)];
+    if (f.storeIndex >= 0) {
+        if (row == m_editRow && isEditing())
+            return m_buffer[f.storeIndex];
+        return row->values[f.storeIndex];
+    }
+    return QVariant(); // lookup and calculated fields need the visible row; see value()
+}
+
+QVariant Dataset::value(int row, int field) const
+{
+    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
+        return QVariant();
+    const Field& f = m_fields[static_cast<size_t>(field)];
+    const RowPtr& r = m_view[static_cast<size_t>(row)];
+    switch (f.kind) {
+    case FieldKind::Data:
+        return storedValue(r, field);
+    case FieldKind::Lookup: {
+        const int kf = fieldIndex(f.keyField);
+        if (kf < 0)
+            return QVariant();
+        const QVariant key = value(row, kf);
+        if (key.isNull() || !key.isValid())
+            return QVariant();
+        return lookupMap(field).value(keyText(key));
+    }
+    case FieldKind::Calculated:
+        return f.calc ? f.calc(*this, row) : QVariant();
+    }
+    return QVariant();
+}
+
+QVariant Dataset::value(int row, const QString& field) const
+{
+    return value(row, fieldIndex(field));
+}
+
+QVariant Dataset::value(const QString& field) const
+{
+    return value(m_current, fieldIndex(field));
+}
+
+QVariant Dataset::oldValue(const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (f < 0)
+        return QVariant();
+    if (isEditing() && m_fields[static_cast<size_t>(f)].storeIndex >= 0)
+        return m_oldValues.value(m_fields[static_cast<size_t>(f)].storeIndex);
+    return value(m_current, f);
+}
+
+bool Dataset::isModified() const
+{
+    return isEditing() && std::find(m_modified.begin(), m_modified.end(), true) != m_modified.end();
+}
+
+bool Dataset::isFieldModified(const QString& field) const
+{
+    const int f = fieldIndex(field);
+    if (!isEditing() || f < 0 || m_fields[static_cast<size_t>(f)].storeIndex < 0)
+        return false;
+    return m_modified[static_cast<size_t>(m_fields[static_cast<size_t>(f)].storeIndex)];
+}
+
+bool Dataset::setValue(const QString& field, const QVariant& v)
+{
+    const int f = fieldIndex(field);
+    if (f < 0)
+        throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(field));
+    return setValue(f, v);
+}
+
+bool Dataset::setValue(int field, const QVariant& v)
+{
+    if (field < 0 || field >= fieldCount() || !isActive())
+        return false;
+    const Field& f = m_fields[static_cast<size_t>(field)];
+    if (f.kind == FieldKind::Calculated || f.hidden)
+        return false;
+    if (f.kind == FieldKind::Lookup) {
+        // Picking a looked-up text sets the key column to the key of that text.
+        QVariant key;
+        if (!v.isNull() && v.isValid()) {
+            const Dataset* ld = f.lookupDataset;
+            const int row = ld ? ld->findRow({f.lookupResultField}, {v}) : -1;
+            if (row < 0)
+                return false;
+            key = ld->value(row, f.lookupKeyField);
+        }
+        return setValue(f.keyField, key);
+    }
+    if (!isEditing() && !edit())
+        return false;
+    const QVariant typed = toFieldType(v, f.type);
+    const int si = f.storeIndex;
+    if (m_buffer[si] == typed && m_buffer[si].isNull() == typed.isNull())
+        return true;
+    m_buffer[si] = typed;
+    m_modified[static_cast<size_t>(si)] = true;
+    emit rowChanged(m_current);
+    return true;
+}
+
+// ---------------------------------------------------------------- editing
+
+void Dataset::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+bool Dataset::edit()
+{
+    if (!isActive())
+        return false;
+    if (isEditing())
+        return true;
+    if (isReadOnly() || m_current < 0)
+        return false;
+    if (!beforeEdit(*this))
+        return false;
+    m_editRow = m_view[static_cast<size_t>(m_current)];
+    m_buffer = m_editRow->values;
+    m_oldValues = m_buffer;
+    m_modified.assign(static_cast<size_t>(m_storeWidth), false);
+    setState(DatasetState::Edit);
+    return true;
+}
+
+void Dataset::startNewRow(int position)
+{
+    auto row = std::make_shared<Row>();
+    for (int i = 0; i < m_storeWidth; ++i)
+        row->values.append(QVariant());
+    emit aboutToInsertRow(position);
+    m_view.insert(m_view.begin() + position, row);
+    m_editRow = row;
+    m_buffer = row->values;
+    m_oldValues = m_buffer;
+    m_modified.assign(static_cast<size_t>(m_storeWidth), false);
+    m_current = position;
+    m_state = DatasetState::Insert;
+    emit rowInserted(position);
+    emit stateChanged(m_state);
+    emit currentChanged(m_current);
+    if (m_master) {
+        const int lf = fieldIndex(m_detailField);
+        if (lf >= 0) {
+            m_buffer[m_fields[static_cast<size_t>(lf)].storeIndex] =
+                toFieldType(m_master->value(m_masterField), m_fields[static_cast<size_t>(lf)].type);
+            m_modified[static_cast<size_t>(m_fields[static_cast<size_t>(lf)].storeIndex)] = true;
+        }
+    }
+    onNewRecord(*this);
+    afterInsert(*this);
+    afterScroll(*this);
+}
+
+bool Dataset::append()
+{
+    if (!isActive() || isReadOnly())
+        return false;
+    if (isEditing() && !checkBrowseMode())
+        return false;
+    if (!detailsToBrowse())
+        return false;
+    startNewRow(recordCount());
+    m_bof = false;
+    m_eof = true;
+    return true;
+}
+
+bool Dataset::insert()
+{
+    if (!isActive() || isReadOnly())
+        return false;
+    if (isEditing() && !checkBrowseMode())
+        return false;
+    if (!detailsToBrowse())
+        return false;
+    startNewRow(std::max(m_current, 0));
+    return true;
+}
+
+void Dataset::writeInsert()
+{
+    QStringList cols;
+    QStringList marks;
+    QVariantList values;
+    for (const auto& f : m_fields) {
+        if (f.storeIndex < 0 || f.hidden)
+            continue;
+        const QVariant& v = m_buffer[f.storeIndex];
+        if (v.isNull() || !v.isValid())
+            continue;
+        cols << quoted(f.name);
+        marks << QStringLiteral("?");
+        values << v;
+    }
+    const QString table = m_conn->findTable(m_table).value_or(m_table);
+    QString sql = QStringLiteral("INSERT INTO ") + quoted(table);
+    if (cols.isEmpty())
+        sql += QStringLiteral(" DEFAULT VALUES");
+    else
+        sql += QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+               marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    m_conn->execute(sql, values);
+    const qint64 rowid = m_conn->lastInsertRowId();
+    // Read the row back: the autonumber and the column defaults come from the engine.
+    QStringList names;
+    for (const auto& f : m_fields)
+        if (f.storeIndex >= 0)
+            names << (f.hidden ? QStringLiteral("rowid") : quoted(f.name));
+    Statement st(*m_conn, QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                              quoted(table) + QStringLiteral(" WHERE rowid = ?"));
+    st.bind(1, rowid);
+    if (st.step()) {
+        for (const auto& f : m_fields)
+            if (f.storeIndex >= 0)
+                m_buffer[f.storeIndex] = toFieldType(st.value(f.storeIndex), f.type);
+    }
+}
+
+void Dataset::writeUpdate()
+{
+    const int k = keyFieldIndex();
+    const Field& kf = m_fields[static_cast<size_t>(k)];
+    QStringList sets;
+    QVariantList values;
+    for (const auto& f : m_fields) {
+        if (f.storeIndex < 0 || f.hidden || !m_modified[static_cast<size_t>(f.storeIndex)])
+            continue;
+        sets << quoted(f.name) + QStringLiteral(" = ?");
+        values << m_buffer[f.storeIndex];
+    }
+    if (sets.isEmpty())
+        return;
+    values << m_oldValues[kf.storeIndex];
+    const QString table = m_conn->findTable(m_table).value_or(m_table);
+    m_conn->execute(QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
+                        QStringLiteral(" WHERE ") + (kf.hidden ? QStringLiteral("rowid") : quoted(kf.name)) +
+                        QStringLiteral(" = ?"),
+                    values);
+}
+
+PostResult Dataset::post()
+{
+    if (!isEditing())
+        return PostResult::NotEditing;
+    const PostAnswer answer = beforePost(*this);
+    // A handler may have cancelled the row itself.
+    if (!isEditing())
+        return PostResult::Cancelled;
+    switch (answer) {
+    case PostAnswer::Refuse:
+        return PostResult::Refused;
+    case PostAnswer::Discard:
+        cancel();
+        return PostResult::Discarded;
+    case PostAnswer::Cancel:
+        cancel();
+        return PostResult::Cancelled;
+    case PostAnswer::Proceed:
+        break;
+    }
+    // A failed write raises DbError and leaves the row in edit with the user's values.
+    if (m_state == DatasetState::Insert) {
+        writeInsert();
+        m_all.push_back(m_editRow);
+    } else {
+        writeUpdate();
+    }
+    m_editRow->values = m_buffer;
+    m_editRow.reset();
+    m_buffer.clear();
+    m_modified.clear();
+    setState(DatasetState::Browse);
+    emit rowChanged(m_current);
+    afterPost(*this);
+    return PostResult::Posted;
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    if (m_state == DatasetState::Insert) {
+        const int row = m_current;
+        emit aboutToRemoveRow(row);
+        m_view.erase(m_view.begin() + row);
+        m_editRow.reset();
+        m_buffer.clear();
+        m_state = DatasetState::Browse;
+        emit rowRemoved(row);
+        m_current = std::min(row, recordCount() - 1);
+        emit stateChanged(m_state);
+        emit currentChanged(m_current);
+    } else {
+        m_editRow.reset();
+        m_buffer.clear();
+        m_state = DatasetState::Browse;
+        emit stateChanged(m_state);
+        emit rowChanged(m_current);
+    }
+    m_modified.clear();
+    afterCancel(*this);
+}
+
+bool Dataset::remove()
+{
+    if (!isActive() || isReadOnly() || m_current < 0)
+        return false;
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_state == DatasetState::Edit)
+        cancel();
+    if (!beforeDelete(*this))
+        return false;
+    const int k = keyFieldIndex();
+    const Field& kf = m_fields[static_cast<size_t>(k)];
+    const QString table = m_conn->findTable(m_table).value_or(m_table);
+    m_conn->execute(QStringLiteral("DELETE FROM ") + quoted(table) + QStringLiteral(" WHERE ") +
+                        (kf.hidden ? QStringLiteral("rowid") : quoted(kf.name)) + QStringLiteral(" = ?"),
+                    {value(m_current, k)});
+    const int row = m_current;
+    const RowPtr gone = m_view[static_cast<size_t>(row)];
+    emit aboutToRemoveRow(row);
+    m_view.erase(m_view.begin() + row);
+    std::erase(m_all, gone);
+    emit rowRemoved(row);
+    m_current = std::min(row, recordCount() - 1);
+    m_eof = m_view.empty();
+    emit currentChanged(m_current);
+    afterDelete(*this);
+    afterScroll(*this);
+    return true;
+}
+
+bool Dataset::checkBrowseMode()
+{
+    if (!isEditing())
+        return true;
+    const PostResult r = post();
+    return r != PostResult::Refused;
+}
+
+// ---------------------------------------------------------------- locate
+
+bool Dataset::matches(int row, const std::vector<int>& fields, const QVariantList& values, LocateOptions options) const
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QVariant have = value(row, fields[i]);
+        const QVariant& want = values[static_cast<int>(i)];
+        const bool hn = have.isNull() || !have.isValid();
+        const bool wn = want.isNull() || !want.isValid();
+        if (hn || wn) {
+            if (hn != wn)
+                return false;
+            continue;
+        }
+        const bool textual = have.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString;
+        if (!textual) {
+            if (compareValues(have, want) != 0)
+                return false;
+            continue;
+        }
+        QString a = have.typeId() == QMetaType::QDate ? dates::format(have.toDate()) : have.toString();
+        QString b = want.typeId() == QMetaType::QDate ? dates::format(want.toDate()) : want.toString();
+        if (isNumeric(have) && !isNumeric(want)) {
+            bool ok = false;
+            const double d = b.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (ok) {
+                if (have.toDouble() != d)
+                    return false;
+                continue;
+            }
+        }
+        if (options.caseInsensitive) {
+            a = datasettext::foldCase(a);
+            b = datasettext::foldCase(b);
+        }
+        if (options.partialKey ? !a.startsWith(b) : a != b)
+            return false;
+    }
+    return true;
+}
+
+int Dataset::findRow(const QStringList& fields, const QVariantList& values, LocateOptions options) const
+{
+    std::vector<int> idx;
+    for (const QString& f : fields) {
+        const int i = fieldIndex(f);
+        if (i < 0)
+            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(f));
+        idx.push_back(i);
+    }
+    if (values.size() != static_cast<qsizetype>(idx.size()))
+        return -1;
+    for (int r = 0; r < recordCount(); ++r)
+        if (matches(r, idx, values, options))
+            return r;
+    return -1;
+}
+
+bool Dataset::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    if (isEditing() && !checkBrowseMode())
+        return false;
+    const int row = findRow(fields, values, options);
+    if (row < 0)
+        return false;
+    return moveTo(row);
+}
+
+bool Dataset::locate(const QString& field, const QVariant& v, LocateOptions options)
+{
+    return locate(QStringList{field}, QVariantList{v}, options);
+}
+
+std::vector<std::pair<QVariant, QString>> Dataset::lookupChoices(int field) const
+{
+    std::vector<std::pair<QVariant, QString>> out;
+    if (field < 0 || field >= fieldCount())
+        return out;
+    const Field& f = m_fields[static_cast<size_t>(field)];
+    const Dataset* ld = f.lookupDataset;
+    if (f.kind != FieldKind::Lookup || !ld || !ld->isActive())
+        return out;
+    const int kf = ld->fieldIndex(f.lookupKeyField);
+    const int rf = ld->fieldIndex(f.lookupResultField);
+    if (kf < 0 || rf < 0)
+        return out;
+    out.reserve(static_cast<size_t>(ld->recordCount()));
+    for (int r = 0; r < ld->recordCount(); ++r)
+        out.emplace_back(ld->value(r, kf), ld->value(r, rf).toString());
+    return out;
+}
+
+// ---------------------------------------------------------------- master-detail
+
+bool Dataset::detailsToBrowse()
+{
+    // A pending detail edit is posted before the master moves; a refused one keeps the master.
+    for (const auto& d : m_details)
+        if (d && !d->checkBrowseMode())
+            return false;
+    return true;
+}
+
+void Dataset::onMasterChanged()
+{
+    if (!isActive() || !m_master)
+        return;
+    const QVariant link = m_master->isActive() ? m_master->value(m_masterField) : QVariant();
+    const bool sameNull = (link.isNull() || !link.isValid()) && (m_linkValue.isNull() || !m_linkValue.isValid());
+    if (sameNull || (link == m_linkValue && !link.isNull()))
+        return;
+    // A pending detail edit is posted before the detail moves to another master row.
+    if (isEditing() && !checkBrowseMode())
+        cancel();
+    m_linkValue = link;
+    emit aboutToReset();
+    if (link.isNull() || !link.isValid()) {
+        m_all.clear();
+    } else {
+        if (!m_select)
+            prepareSelect();
+        loadRows();
+    }
+    applySortAndFilter();
+    m_current = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    emit reset();
+    emit currentChanged(m_current);
+    afterScroll(*this);
+}
+
+} // namespace orv::db

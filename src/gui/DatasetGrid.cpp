@@ -1,0 +1,161 @@
+#include "gui/DatasetGrid.h"
+
+#include "gui/DbWidgets.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace orv::gui {
+
+using db::Dataset;
+
+// ---------------------------------------------------------------- lookup delegate
+
+namespace {
+
+const DatasetTableModel* tableModel(const QModelIndex& index)
+{
+    return qobject_cast<const DatasetTableModel*>(index.model());
+}
+
+bool isLookupColumn(const QModelIndex& index)
+{
+    const auto* m = tableModel(index);
+    if (!m)
+        return false;
+    const int f = m->fieldOf(index.column());
+    return f >= 0 && m->dataset()->field(f).kind == Dataset::FieldKind::Lookup;
+}
+
+} // namespace
+
+QWidget* DatasetLookupDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!isLookupColumn(index))
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    const auto* m = tableModel(index);
+    auto* combo = new QComboBox(parent);
+    combo->addItem(QString());
+    for (const auto& [key, text] : m->dataset()->lookupChoices(m->fieldOf(index.column())))
+        combo->addItem(text, key);
+    makeSearchable(combo);
+    return combo;
+}
+
+void DatasetLookupDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo || !isLookupColumn(index)) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    const int i = combo->findText(index.data(Qt::DisplayRole).toString());
+    combo->setCurrentIndex(std::max(i, 0));
+}
+
+void DatasetLookupDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo || !isLookupColumn(index)) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    // The key column takes the key of the picked text (the same texts may repeat: use the item).
+    const auto* m = tableModel(index);
+    Dataset* ds = m->dataset();
+    const auto& field = ds->field(m->fieldOf(index.column()));
+    const int row = combo->currentIndex();
+    const QVariant key = row > 0 ? combo->itemData(row) : QVariant();
+    if (index.row() != ds->currentRow() && !ds->moveTo(index.row()))
+        return;
+    ds->setValue(field.keyField, key);
+}
+
+// ---------------------------------------------------------------- grid
+
+DatasetGrid::DatasetGrid(Dataset* dataset, QWidget* parent) : QWidget(parent)
+{
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    m_model = new DatasetTableModel(dataset, this);
+    m_view = new QTableView(this);
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new DatasetLookupDelegate(m_view));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_footer = new QWidget(this);
+    m_footer->setFixedHeight(m_view->fontMetrics().height() + 8);
+    m_footer->hide();
+    lay->addWidget(m_view, 1);
+    lay->addWidget(m_footer);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (m_syncing || !current.isValid() || !m_model->dataset())
+            return;
+        Dataset* ds = m_model->dataset();
+        if (current.row() != ds->currentRow() && !ds->moveTo(current.row()))
+            syncFromDataset(); // a refused post keeps the row
+    });
+    connect(dataset, &Dataset::currentChanged, this, &DatasetGrid::syncFromDataset);
+    connect(dataset, &Dataset::reset, this, &DatasetGrid::syncFromDataset);
+    connect(m_model, &DatasetTableModel::footersChanged, this, &DatasetGrid::layoutFooter);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &DatasetGrid::layoutFooter);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DatasetGrid::layoutFooter);
+    syncFromDataset();
+}
+
+void DatasetGrid::setColumns(const std::vector<GridColumn>& columns)
+{
+    m_model->setColumns(columns);
+    syncFromDataset();
+    layoutFooter();
+}
+
+void DatasetGrid::syncFromDataset()
+{
+    Dataset* ds = m_model->dataset();
+    if (!ds)
+        return;
+    m_syncing = true;
+    const int row = ds->currentRow();
+    const QModelIndex cur = m_view->currentIndex();
+    if (row >= 0 && (!cur.isValid() || cur.row() != row)) {
+        const QModelIndex target = m_model->index(row, cur.isValid() ? cur.column() : 0);
+        m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_view->scrollTo(target);
+    }
+    m_syncing = false;
+}
+
+void DatasetGrid::layoutFooter()
+{
+    bool any = false;
+    const int n = m_model->columnCount();
+    while (static_cast<int>(m_footerLabels.size()) < n) {
+        auto* l = new QLabel(m_footer);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_footerLabels.push_back(l);
+    }
+    const int offset = m_view->verticalHeader()->width() + m_view->frameWidth();
+    for (int c = 0; c < static_cast<int>(m_footerLabels.size()); ++c) {
+        QLabel* l = m_footerLabels[static_cast<size_t>(c)];
+        const QString text = c < n ? m_model->footerText(c) : QString();
+        l->setText(text);
+        l->setVisible(!text.isEmpty());
+        any = any || !text.isEmpty();
+        if (c < n) {
+            const int x = offset + m_view->horizontalHeader()->sectionViewportPosition(c);
+            l->setGeometry(x, 0, m_view->horizontalHeader()->sectionSize(c) - 4, m_footer->height());
+        }
+    }
+    m_footer->setVisible(any);
+}
+
+} // namespace orv::gui

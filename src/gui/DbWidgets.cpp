@@ -1,0 +1,351 @@
+#include "gui/DbWidgets.h"
+
+#include "common/Dates.h"
+#include "db/DatasetText.h"
+#include "db/DbError.h"
+#include "gui/DatasetTableModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QWidgetAction>
+
+namespace orv::gui {
+
+using db::Dataset;
+
+// ---------------------------------------------------------------- DbFieldLink
+
+DbFieldLink::DbFieldLink(QWidget* widget, Dataset* dataset, const QString& field, std::function<void()> refresh)
+    : QObject(widget), m_ds(dataset), m_field(field), m_refresh(std::move(refresh))
+{
+    const auto again = [this] { refreshNow(); };
+    connect(m_ds, &Dataset::currentChanged, this, again);
+    connect(m_ds, &Dataset::reset, this, again);
+    connect(m_ds, &Dataset::stateChanged, this, again);
+    connect(m_ds, &Dataset::lookupsChanged, this, again);
+    connect(m_ds, &Dataset::rowChanged, this, [this](int row) {
+        if (m_ds && row == m_ds->currentRow())
+            refreshNow();
+    });
+}
+
+void DbFieldLink::refreshNow()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    m_refresh();
+    m_updating = false;
+}
+
+QVariant DbFieldLink::value() const
+{
+    return (m_ds && m_ds->isActive()) ? m_ds->value(m_field) : QVariant();
+}
+
+bool DbFieldLink::editable() const
+{
+    return m_ds && m_ds->isActive() && m_ds->currentRow() >= 0 && m_ds->isFieldEditable(m_ds->fieldIndex(m_field));
+}
+
+bool DbFieldLink::write(const QVariant& value)
+{
+    if (m_updating || !m_ds)
+        return false;
+    bool ok = false;
+    m_updating = true;
+    try {
+        ok = editable() && m_ds->setValue(m_field, value);
+    } catch (const db::DbError& e) {
+        QMessageBox::warning(nullptr, QStringLiteral("Hata"), e.message());
+    }
+    m_updating = false;
+    if (!ok)
+        refreshNow();
+    return ok;
+}
+
+// ---------------------------------------------------------------- edits
+
+DbLineEdit::DbLineEdit(Dataset* dataset, const QString& field, QWidget* parent) : QLineEdit(parent)
+{
+    m_link = new DbFieldLink(this, dataset, field, [this] { show_(); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const Dataset* ds = m_link->dataset();
+        const int f = ds ? ds->fieldIndex(m_link->field()) : -1;
+        if (f < 0)
+            return;
+        const auto type = ds->field(f).type;
+        if (type == Dataset::ValueType::Text || type == Dataset::ValueType::Other) {
+            m_link->write(text);
+            return;
+        }
+        const QString t = text.trimmed();
+        if (t.isEmpty()) {
+            m_link->write(QVariant());
+            return;
+        }
+        bool ok = false;
+        const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (ok)
+            m_link->write(type == Dataset::ValueType::Integer ? QVariant(static_cast<qlonglong>(d)) : QVariant(d));
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] { m_link->refreshNow(); });
+    show_();
+}
+
+void DbLineEdit::show_()
+{
+    const QString text = DatasetTableModel::displayText(m_link->value());
+    // Keep what the user is typing ("1," of "1,5") while the stored value is the same number.
+    if (!hasFocus() || !m_link->dataset() || !m_link->dataset()->isFieldModified(m_link->field()))
+        setText(text);
+    setReadOnly(!m_link->editable());
+}
+
+DbMemo::DbMemo(Dataset* dataset, const QString& field, QWidget* parent) : QPlainTextEdit(parent)
+{
+    m_link = new DbFieldLink(this, dataset, field, [this] {
+        const QString text = m_link->value().toString();
+        if (toPlainText() != text)
+            setPlainText(text);
+        setReadOnly(!m_link->editable());
+    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_link->updating() && m_link->value().toString() != toPlainText())
+            m_link->write(toPlainText());
+    });
+    m_link->refreshNow();
+}
+
+DbCheckBox::DbCheckBox(Dataset* dataset, const QString& field, const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    m_link = new DbFieldLink(this, dataset, field, [this] {
+        setChecked(m_link->value().toBool());
+        setEnabled(m_link->editable());
+    });
+    connect(this, &QCheckBox::clicked, this, [this](bool checked) { m_link->write(checked); });
+    m_link->refreshNow();
+}
+
+DbComboBox::DbComboBox(Dataset* dataset, const QString& field, const QStringList& items, QWidget* parent) : QComboBox(parent)
+{
+    addItem(QString());
+    addItems(items);
+    m_link = new DbFieldLink(this, dataset, field, [this] {
+        const int i = findText(m_link->value().toString(), Qt::MatchFixedString);
+        setCurrentIndex(std::max(i, 0));
+        setEnabled(m_link->editable());
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        m_link->write(index <= 0 ? QVariant() : QVariant(itemText(index)));
+    });
+    m_link->refreshNow();
+}
+
+// ---------------------------------------------------------------- searchable lists
+
+namespace {
+
+// Filters by any part of the text, folding Turkish case.
+class TurkishContainsFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setNeedle(const QString& text)
+    {
+        m_needle = db::datasettext::foldCase(text);
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        if (m_needle.isEmpty())
+            return true;
+        const QString text = sourceModel()->index(row, 0, parent).data().toString();
+        return db::datasettext::foldCase(text).contains(m_needle);
+    }
+
+private:
+    QString m_needle;
+};
+
+} // namespace
+
+void makeSearchable(QComboBox* combo)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    auto* completer = new QCompleter(combo);
+    auto* filter = new TurkishContainsFilter(completer);
+    filter->setSourceModel(combo->model());
+    completer->setModel(filter);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    combo->setCompleter(completer);
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, filter, [filter, completer](const QString& text) {
+        filter->setNeedle(text);
+        completer->complete();
+    });
+    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), combo,
+                     [combo, filter](const QModelIndex& index) {
+                         const QModelIndex source = filter->mapToSource(index);
+                         if (source.isValid()) {
+                             combo->setCurrentIndex(source.row());
+                             emit combo->activated(source.row());
+                         }
+                     });
+}
+
+DbLookupCombo::DbLookupCombo(Dataset* dataset, const QString& keyField, Dataset* listDataset, const QString& listKeyField,
+                             const QString& listTextField, QWidget* parent)
+    : QComboBox(parent), m_list(listDataset), m_listKey(listKeyField), m_listText(listTextField)
+{
+    reloadItems();
+    makeSearchable(this);
+    m_link = new DbFieldLink(this, dataset, keyField, [this] {
+        const QVariant key = m_link->value();
+        int found = 0;
+        if (!key.isNull() && key.isValid()) {
+            const int i = findData(key.toString());
+            found = std::max(i, 0);
+        }
+        setCurrentIndex(found);
+        setEnabled(m_link->editable());
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const QVariant key = itemData(index);
+        m_link->write(index <= 0 || !key.isValid() ? QVariant() : key);
+    });
+    if (m_list) {
+        connect(m_list, &Dataset::reset, this, [this] {
+            reloadItems();
+            m_link->refreshNow();
+        });
+        connect(m_list, &Dataset::rowChanged, this, [this] {
+            if (m_list->state() == db::DatasetState::Browse)
+                reloadItems();
+        });
+    }
+    m_link->refreshNow();
+}
+
+void DbLookupCombo::reloadItems()
+{
+    const QSignalBlocker block(this);
+    clear();
+    addItem(QString(), QVariant());
+    if (!m_list || !m_list->isActive())
+        return;
+    const int kf = m_list->fieldIndex(m_listKey);
+    const int tf = m_list->fieldIndex(m_listText);
+    for (int r = 0; r < m_list->recordCount(); ++r)
+        addItem(m_list->value(r, tf).toString(), m_list->value(r, kf).toString());
+}
+
+// ---------------------------------------------------------------- dates
+
+DbDateEdit::DbDateEdit(Dataset* dataset, const QString& field, QWidget* parent) : QWidget(parent)
+{
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+    m_edit = new QLineEdit(this);
+    m_edit->setPlaceholderText(QStringLiteral("gg/aa/yyyy"));
+    m_button = new QToolButton(this);
+    m_button->setText(QStringLiteral("…"));
+    m_button->setToolTip(QStringLiteral("Takvim"));
+    lay->addWidget(m_edit, 1);
+    lay->addWidget(m_button);
+    setFocusProxy(m_edit);
+    m_link = new DbFieldLink(this, dataset, field, [this] {
+        m_edit->setText(DatasetTableModel::displayText(m_link->value()));
+        m_edit->setReadOnly(!m_link->editable());
+        m_button->setEnabled(m_link->editable());
+    });
+    connect(m_edit, &QLineEdit::editingFinished, this, &DbDateEdit::commit);
+    connect(m_button, &QToolButton::clicked, this, &DbDateEdit::pickFromCalendar);
+    m_link->refreshNow();
+}
+
+void DbDateEdit::commit()
+{
+    const QString text = m_edit->text().trimmed();
+    if (text.isEmpty()) {
+        if (m_link->value().isValid())
+            m_link->write(QVariant());
+        return;
+    }
+    const QDate d = dates::parse(text);
+    if (!d.isValid()) {
+        m_link->refreshNow(); // an unreadable date does not replace the stored one
+        return;
+    }
+    if (m_link->value().toDate() != d)
+        m_link->write(d);
+    m_link->refreshNow();
+}
+
+void DbDateEdit::pickFromCalendar()
+{
+    QMenu menu(this);
+    auto* calendar = new QCalendarWidget(&menu);
+    const QDate current = m_link->value().toDate();
+    if (current.isValid())
+        calendar->setSelectedDate(current);
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(calendar);
+    menu.addAction(action);
+    connect(calendar, &QCalendarWidget::clicked, &menu, [this, &menu](QDate d) {
+        m_link->write(d);
+        menu.close();
+    });
+    menu.exec(mapToGlobal(QPoint(0, height())));
+}
+
+// ---------------------------------------------------------------- Enter as Tab
+
+namespace {
+
+class EnterAsTabFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w->parentWidget()))
+            return false;
+        if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->view()->isVisible())
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(w, &tab);
+        return true;
+    }
+};
+
+} // namespace
+
+void installEnterAsTab(QWidget* root)
+{
+    auto* filter = new EnterAsTabFilter(root);
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(filter);
+}
+
+} // namespace orv::gui

@@ -1,0 +1,135 @@
+#include "gui/GridExportService.h"
+
+#include "gui/DatasetTableModel.h"
+
+#include <QAbstractItemView>
+#include <QAbstractProxyModel>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
+#include <QUrl>
+
+namespace orv::gui {
+namespace {
+
+using lists::ExportFormat;
+
+GridExportService::SaveChoice askWithFileDialog(QWidget* parent, const QString& title, const QString& directory,
+                                                const QStringList& filters)
+{
+    GridExportService::SaveChoice choice;
+    QString selected = filters.value(0);
+    choice.fileName = QFileDialog::getSaveFileName(parent, title, directory, filters.join(QStringLiteral(";;")), &selected);
+    choice.selectedFilter = selected;
+    return choice;
+}
+
+// The format a filter offers, from the pattern in it ("SYLK (*.slk)").
+std::optional<ExportFormat> formatOfFilter(const QString& filter)
+{
+    const qsizetype star = filter.lastIndexOf(QStringLiteral("*."));
+    if (star < 0)
+        return std::nullopt;
+    QString pattern = filter.mid(star + 1);
+    pattern.chop(pattern.endsWith(QLatin1Char(')')) ? 1 : 0);
+    return lists::formatFromFileName(pattern.trimmed());
+}
+
+} // namespace
+
+GridExportService::GridExportService(QAbstractItemView* view, QString caption, Messenger& messenger)
+    : m_view(view), m_caption(std::move(caption)), m_messenger(messenger), m_dialog(askWithFileDialog)
+{
+    m_openWrittenFile = QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
+QStringList GridExportService::excelFilters()
+{
+    return {QStringLiteral("SYLK (*.slk)"), QStringLiteral("Excel Çalışma Kitabı (*.xlsx)"), QStringLiteral("CSV (*.csv)")};
+}
+
+QStringList GridExportService::htmlFilters()
+{
+    return {QStringLiteral("HTML (*.html)")};
+}
+
+std::unique_ptr<lists::GridSource> GridExportService::gridOf(QAbstractItemView* view, const QString& caption)
+{
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    std::vector<int> columns;
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view))
+        header = table->horizontalHeader();
+    else if (auto* tree = qobject_cast<QTreeView*>(view))
+        header = tree->header();
+    if (model && header) {
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (logical >= 0 && !header->isSectionHidden(logical))
+                columns.push_back(logical);
+        }
+        // A view whose every column is hidden exports nothing rather than everything.
+        if (columns.empty())
+            return std::make_unique<lists::GridTable>(caption, std::vector<lists::GridColumn>{});
+    }
+    // A dataset grid shows formatted texts; its raw values keep numbers, dates and flags typed.
+    int valueRole = lists::kExportValueRole;
+    QAbstractItemModel* base = model;
+    while (auto* proxy = qobject_cast<QAbstractProxyModel*>(base))
+        base = proxy->sourceModel();
+    if (qobject_cast<DatasetTableModel*>(base))
+        valueRole = DatasetTableModel::ValueRole;
+    return std::make_unique<lists::ModelGridSource>(model, caption, std::move(columns), valueRole);
+}
+
+lists::ExportResult GridExportService::exportTo(const QString& fileName, lists::ExportFormat format) const
+{
+    const QString path = lists::withExtension(fileName, format);
+    const auto grid = gridOf(m_view, m_caption);
+    return lists::writeGrid(*grid, path, format);
+}
+
+QString GridExportService::exportExcel()
+{
+    return run(QStringLiteral("Excel Kaydet"), excelFilters(), ExportFormat::Sylk);
+}
+
+QString GridExportService::exportHtml()
+{
+    return run(QStringLiteral("HTML Kaydet"), htmlFilters(), ExportFormat::Html);
+}
+
+QString GridExportService::run(const QString& title, const QStringList& filters, lists::ExportFormat fallback)
+{
+    QString start = m_directory.isEmpty() ? QDir::homePath() : m_directory;
+    if (!m_suggestedName.isEmpty())
+        start = QDir(start).filePath(m_suggestedName);
+    const SaveChoice choice = m_dialog(m_view ? m_view->window() : nullptr, title, start, filters);
+    if (choice.fileName.trimmed().isEmpty())
+        return {};
+
+    // A name typed with one of the offered extensions chooses that format; otherwise the filter does.
+    ExportFormat format = formatOfFilter(choice.selectedFilter).value_or(fallback);
+    if (const auto typed = lists::formatFromFileName(choice.fileName)) {
+        for (const QString& f : filters)
+            if (formatOfFilter(f) == typed)
+                format = *typed;
+    }
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const lists::ExportResult result = exportTo(choice.fileName, format);
+    QGuiApplication::restoreOverrideCursor();
+    if (!result.ok) {
+        m_messenger.error(result.error);
+        return {};
+    }
+    if (m_openWrittenFile)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(result.path));
+    return result.path;
+}
+
+} // namespace orv::gui

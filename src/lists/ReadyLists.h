@@ -1,0 +1,36 @@
+#pragma once
+// The four ready lists of the "Excel/HTML Çıktılar" screen (TFrmExcel). Each list runs its own
+// statement into its own grid, so no other screen can change what this one shows or exports.
+
+#include "lists/GridTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace orv::db {
+class Connection;
+}
+
+namespace orv::lists {
+
+enum class ReadyList { Aski, Belgesiz, Kisi, Teslim };
+
+struct ReadyListInfo {
+    ReadyList list;
+    QString key;     // command-line word: "aski", "belgesiz", "kisi", "teslim"
+    QString caption; // radio and window text: "Askı", "Belgesiz Listesi", …
+};
+
+const std::vector<ReadyListInfo>& readyLists();
+// By key or caption, case-insensitive ("kisi", "Kişi Listesi").
+std::optional<ReadyList> readyListByName(const QString& name);
+const ReadyListInfo& readyListInfo(ReadyList list);
+
+// The statement of a list.
+QString readyListSql(ReadyList list);
+// Runs the list's statement. Raises db::DbError with the engine's message (for example when an
+// older project lacks a table the list reads).
+GridTable readyListGrid(db::Connection& connection, ReadyList list);
+
+} // namespace orv::lists

@@ -1,0 +1,96 @@
+// demo: writes what the core can produce today into a folder and lists the files.
+#include "CmdDemo.h"
+
+#include "app/MainMenu.h"
+#include "app/Skins.h"
+#include "common/IniFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <algorithm>
+#include <exception>
+
+namespace orv::cli {
+namespace {
+
+std::vector<DemoPart>& parts()
+{
+    static std::vector<DemoPart> p;
+    return p;
+}
+
+void writeText(const QDir& dir, const QString& name, const QString& text)
+{
+    QSaveFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+        throw std::runtime_error(QStringLiteral("Dosya yazılamadı: %1").arg(dir.filePath(name)).toStdString());
+}
+
+QStringList writeMenu(const QDir& dir, Context& ctx)
+{
+    QString text = QStringLiteral("Orvanta — ana pencerenin menüsü ve adlı eylemleri\n"
+                                  "(köşeli ayraçta eylem adı; işaretli seçenekler başlangıç durumlarıyla)\n\n");
+    text += app::menuAsText(ctx.state);
+    text += QStringLiteral("\nKomut satırı: orvanta-cli [--yes|--no|--answers DOSYA] KOMUT …\n");
+    for (const Command* c : Registry::instance().sorted())
+        text += QStringLiteral("  %1\n      %2\n").arg(c->usage, c->summary);
+    writeText(dir, QStringLiteral("menu.txt"), text);
+    return {QStringLiteral("menu.txt")};
+}
+
+QStringList writeSettingsSample(const QDir& dir, Context&)
+{
+    const QString name = QStringLiteral("orvanta.INI");
+    QFile::remove(dir.filePath(name));
+    IniFile ini(dir.filePath(name));
+    ini.setValue(QStringLiteral("Tema"), QStringLiteral("FileName"), app::defaultSkinName());
+    if (!ini.save())
+        throw std::runtime_error(QStringLiteral("Dosya yazılamadı: %1").arg(ini.path()).toStdString());
+    return {name};
+}
+
+const DemoRegistrar menuPart({QStringLiteral("Menü listesi"), 10, writeMenu});
+const DemoRegistrar settingsPart({QStringLiteral("Ayar dosyası örneği"), 20, writeSettingsSample});
+
+int runDemo(Context& ctx)
+{
+    const QString folder = ctx.takeOptionalPositional().value_or(QStringLiteral("demo"));
+    ctx.expectNoMore();
+    QDir dir(folder);
+    if (!QDir().mkpath(dir.absolutePath())) {
+        ctx.messenger.error(QStringLiteral("Klasör oluşturulamadı: %1").arg(dir.absolutePath()));
+        return Failure;
+    }
+
+    std::vector<DemoPart> ordered = parts();
+    std::stable_sort(ordered.begin(), ordered.end(), [](const DemoPart& a, const DemoPart& b) { return a.order < b.order; });
+    QStringList written;
+    int failures = 0;
+    for (const DemoPart& p : ordered) {
+        try {
+            written += p.write(dir, ctx);
+        } catch (const std::exception& e) {
+            ++failures;
+            ctx.messenger.error(QStringLiteral("%1 yazılamadı: %2").arg(p.name, QString::fromUtf8(e.what())));
+        }
+    }
+
+    ctx.messenger.info(QStringLiteral("Yazılan dosyalar (%1):").arg(dir.path()));
+    for (const QString& f : written)
+        ctx.messenger.info(QStringLiteral("  ") + dir.filePath(f));
+    return failures ? Failure : Success;
+}
+
+const CommandRegistrar demoCmd({QStringLiteral("demo"), QStringLiteral("demo [KLASÖR]"),
+                                QStringLiteral("Programın bugün üretebildiklerini KLASÖR'e (öntanımlı: demo) yazar "
+                                               "ve dosyaları listeler."),
+                                runDemo});
+
+} // namespace
+
+void addDemoPart(DemoPart part)
+{
+    parts().push_back(std::move(part));
+}
+
+} // namespace orv::cli

@@ -1,0 +1,74 @@
+// "export": a ready list of the "Excel/HTML Çıktılar" screen written as SYLK, HTML, Excel workbook
+// or CSV, without a screen.
+#include "Cli.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "lists/GridExport.h"
+#include "lists/ReadyLists.h"
+
+#include <QFileInfo>
+
+namespace orv::cli {
+namespace {
+
+QString listNames()
+{
+    QStringList names;
+    for (const auto& info : lists::readyLists())
+        names << info.key;
+    return names.join(QStringLiteral(", "));
+}
+
+int runExport(Context& ctx)
+{
+    const QString project = ctx.takePositional(QStringLiteral("PROJE"));
+    const QString listName = ctx.takePositional(QStringLiteral("LİSTE"));
+    const QString formatWord = ctx.takeOption(QStringLiteral("format"));
+    const QString out = ctx.takeOption(QStringLiteral("out"));
+    ctx.expectNoMore();
+
+    const auto list = lists::readyListByName(listName);
+    if (!list)
+        throw UsageError(QStringLiteral("Bilinmeyen liste: %1 (listeler: %2)").arg(listName, listNames()));
+    if (out.isEmpty())
+        throw UsageError(QStringLiteral("--out DOSYA gerekli."));
+    std::optional<lists::ExportFormat> format;
+    if (!formatWord.isEmpty()) {
+        format = lists::formatFromName(formatWord);
+        if (!format)
+            throw UsageError(QStringLiteral("Bilinmeyen biçim: %1 (slk, html, xlsx, csv)").arg(formatWord));
+    } else {
+        format = lists::formatFromFileName(out).value_or(lists::ExportFormat::Sylk);
+    }
+    if (!QFileInfo::exists(project)) {
+        ctx.messenger.error(QStringLiteral("Proje dosyası bulunamadı: %1").arg(project));
+        return Failure;
+    }
+
+    try {
+        db::Connection connection(project, db::Connection::Mode::ReadOnly);
+        const lists::GridTable grid = lists::readyListGrid(connection, *list);
+        const lists::ExportResult written = lists::writeGrid(grid, lists::withExtension(out, *format), *format);
+        if (!written.ok) {
+            ctx.messenger.error(written.error);
+            return Failure;
+        }
+        ctx.messenger.info(QStringLiteral("%1 yazıldı: %2 (%3 satır)")
+                               .arg(grid.caption(), QFileInfo(written.path).absoluteFilePath())
+                               .arg(grid.rowCount()));
+        return Success;
+    } catch (const db::DbError& e) {
+        ctx.messenger.error(e.message());
+        return Failure;
+    }
+}
+
+const CommandRegistrar exportCmd({QStringLiteral("export"),
+                                  QStringLiteral("export PROJE LİSTE --format slk|html|xlsx|csv --out DOSYA"),
+                                  QStringLiteral("Hazır listelerden birini (aski, belgesiz, kisi, teslim) SYLK, HTML, "
+                                                 "Excel veya CSV dosyasına yazar."),
+                                  runExport});
+
+} // namespace
+} // namespace orv::cli

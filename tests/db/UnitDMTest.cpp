@@ -1,0 +1,165 @@
+#include "db/Schema.h"
+#include "db/UnitDM.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orv::db;
+
+namespace {
+
+const char* kRows = R"(
+    INSERT INTO KOD_PAY (ADI, DEGER) VALUES ('TAM', 1), ('1/2', 0.5);
+    INSERT INTO KOD_CINSIYET VALUES ('ERKEK', 'Oğlu'), ('KADIN', 'Kızı');
+    INSERT INTO KISI (AD, SOYAD, BABAAD, CINSIYET, DOGUM_TRH, TC_KIMLIK_NO) VALUES
+        ('Hazine', '', '', NULL, NULL, NULL), ('Ömer', 'Işık', 'Ali', 'Erkek', '1950', '12345678901');
+    INSERT INTO PARSEL (ADA, PARSEL, NITELIK) VALUES (101, 1, NULL), (101, 2, NULL);
+    INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 2, 2), (2, 1, 1);
+    INSERT INTO EMLAK_BEYANI (PARSEL_ID, SAHIFE, SIRA) VALUES (1, 12, 3);
+)";
+
+class UnitDMFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = dir.filePath(QStringLiteral("p.tkdb"));
+        {
+            Connection c(path, Connection::Mode::ReadWriteCreate);
+            schema::createSchema(c);
+            c.execScript(QString::fromUtf8(kRows));
+        }
+        dm.connectTo(path);
+        failures = dm.openAll();
+    }
+
+    QTemporaryDir dir;
+    TFrmDm dm;
+    QStringList failures;
+};
+
+TEST_F(UnitDMFixture, DatasetsKeepCreationOrderAndNames)
+{
+    const auto& all = dm.datasets();
+    ASSERT_GT(all.size(), 100u);
+    EXPECT_EQ(all.front()->name(), QStringLiteral("Parsel"));
+    const auto pos = [&](const char* n) {
+        return std::find(all.begin(), all.end(), dm.dataset(QString::fromUtf8(n))) - all.begin();
+    };
+    EXPECT_LT(pos("Parsel"), pos("Malik"));
+    EXPECT_LT(pos("Malik"), pos("Kisi"));
+    EXPECT_LT(pos("Kisi"), pos("KisiSec"));
+    EXPECT_EQ(TFrmDm::dataSourceName(QStringLiteral("Kisi")), QStringLiteral("DsKisi"));
+    EXPECT_EQ(TFrmDm::dataSourceName(QStringLiteral("KADTEK")), QStringLiteral("DSKADTEK"));
+    EXPECT_EQ(dm.ds(QStringLiteral("TutanakPrt")).tableName(), QStringLiteral("PARSEL_TUTANAK"));
+    EXPECT_EQ(dm.ds(QStringLiteral("Mirascilar")).master(), dm.dataset(QStringLiteral("Olu")));
+    EXPECT_FALSE(dm.listedEvents(QStringLiteral("Malik")).empty());
+    EXPECT_TRUE(dm.listedEvents(QStringLiteral("BINA")).empty());
+}
+
+TEST_F(UnitDMFixture, EveryDatasetOpensOnAProjectFile)
+{
+    EXPECT_EQ(failures, QStringList());
+    for (const Dataset* d : dm.datasets())
+        EXPECT_TRUE(d->isActive() || d->name() == QLatin1String("Qrexec")) << d->name().toStdString();
+}
+
+TEST(UnitDM, MissingTablesAreReportedNotFatal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.tkdb"));
+    {
+        Connection c(path, Connection::Mode::ReadWriteCreate);
+        c.execScript(QStringLiteral("CREATE TABLE PARSEL (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER);"));
+    }
+    TFrmDm dm;
+    dm.connectTo(path);
+    const QStringList failures = dm.openAll();
+    EXPECT_TRUE(dm.Parsel().isActive());
+    EXPECT_FALSE(dm.Malik().isActive());
+    EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
+                            [](const QString& f) { return f.startsWith(QLatin1String("Malik: ")); }),
+              1);
+    EXPECT_TRUE(failures.filter(QStringLiteral("Qrexec")).isEmpty());
+}
+
+TEST_F(UnitDMFixture, LookupAndCalculatedTexts)
+{
+    Dataset& malik = dm.Malik();
+    EXPECT_EQ(malik.value(QStringLiteral("MALIKAD")).toString(), QStringLiteral("Ömer Işık Ali 1950"));
+    EXPECT_EQ(malik.value(QStringLiteral("PAYI")).toString(), QStringLiteral("1/2"));
+    EXPECT_EQ(malik.value(QStringLiteral("BABAADI")).toString(), QStringLiteral("Ali"));
+    EXPECT_EQ(malik.value(QStringLiteral("TC_KIMLIK_NO")).toString(), QStringLiteral("12345678901"));
+    EXPECT_EQ(dm.Kisi().value(1, QStringLiteral("KISIYAKINLIK")).toString(), QStringLiteral("Oğlu"));
+    EXPECT_EQ(dm.ds(QStringLiteral("Emlak_Beyani")).value(QStringLiteral("SAYSIRA")).toString(), QStringLiteral("12/3"));
+    dm.Parsel().next();
+    EXPECT_EQ(malik.value(QStringLiteral("MALIKAD")).toString().trimmed(), QStringLiteral("Hazine"));
+    EXPECT_EQ(dm.ds(QStringLiteral("Emlak_Beyani")).recordCount(), 0);
+}
+
+TEST_F(UnitDMFixture, SaveAllPostsInCreationOrderAndStartsANewPerson)
+{
+    QStringList posted;
+    for (Dataset* d : dm.datasets())
+        d->afterPost.add([&posted](Dataset& ds) { posted << ds.name(); });
+    dm.Kisi().append();
+    dm.Kisi().setValue(QStringLiteral("AD"), QStringLiteral("Yeni"));
+    dm.Malik().setValue(QStringLiteral("PAY"), 1);
+    dm.Parsel().setValue(QStringLiteral("PAFTA"), QStringLiteral("G21"));
+    EXPECT_TRUE(dm.saveAll());
+    EXPECT_EQ(posted, (QStringList{QStringLiteral("Parsel"), QStringLiteral("Malik"), QStringLiteral("Kisi")}));
+    EXPECT_EQ(dm.Kisi().state(), DatasetState::Insert);
+    EXPECT_FALSE(dm.Kisi().isModified());
+    EXPECT_EQ(dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM KISI WHERE AD = 'Yeni'")).toInt(), 1);
+    EXPECT_EQ(dm.Conn().scalar(QStringLiteral("SELECT PAFTA FROM PARSEL WHERE ID = 1")).toString(), QStringLiteral("G21"));
+}
+
+TEST_F(UnitDMFixture, SaveAllWithNothingPendingDoesNothing)
+{
+    int posts = 0;
+    for (Dataset* d : dm.datasets())
+        d->afterPost.add([&posts](Dataset&) { ++posts; });
+    EXPECT_TRUE(dm.saveAll());
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(dm.Kisi().state(), DatasetState::Browse);
+}
+
+TEST_F(UnitDMFixture, SaveAllStopsAtARefusedPost)
+{
+    dm.Parsel().beforePost.add([](Dataset&) { return PostAnswer::Refuse; });
+    dm.Parsel().setValue(QStringLiteral("PAFTA"), QStringLiteral("X"));
+    dm.Kisi().setValue(QStringLiteral("AD"), QStringLiteral("Z"));
+    EXPECT_FALSE(dm.saveAll());
+    EXPECT_EQ(dm.Parsel().state(), DatasetState::Edit);
+    EXPECT_EQ(dm.Kisi().state(), DatasetState::Edit);
+    dm.cancelAll();
+    EXPECT_FALSE(dm.hasPendingEdits());
+    EXPECT_EQ(dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM KISI WHERE AD = 'Z'")).toInt(), 0);
+}
+
+TEST_F(UnitDMFixture, KisiSecRefreshShowsNewPersonsInTurkishOrder)
+{
+    dm.Conn().execute(QStringLiteral("INSERT INTO KISI (AD, SOYAD, BABAAD) VALUES (?, ?, ?)"),
+                      {QStringLiteral("Çetin"), QStringLiteral("Er"), QStringLiteral("Can")});
+    dm.refreshKisiSec();
+    QStringList names;
+    for (int r = 0; r < dm.KisiSec().recordCount(); ++r)
+        names << dm.KisiSec().value(r, QStringLiteral("KISI")).toString().section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Çetin"), QStringLiteral("Hazine"), QStringLiteral("Ömer")}));
+}
+
+TEST_F(UnitDMFixture, QueriesBindTheirParameters)
+{
+    Dataset& q = dm.ds(QStringLiteral("KisiSecPrm"));
+    q.close();
+    q.setParam(QStringLiteral("PRM"), QStringLiteral("12345678901"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("VKISI")).toString(), QStringLiteral("Ömer Işık Ali"));
+    Dataset& rp = dm.ds(QStringLiteral("RPOluKISI"));
+    rp.close();
+    rp.setParam(QStringLiteral("PRM"), 2);
+    rp.open();
+    EXPECT_EQ(rp.value(QStringLiteral("KISI")).toString(), QStringLiteral("Ali Oğlu ölü Ömer Işık"));
+}
+
+} // namespace
