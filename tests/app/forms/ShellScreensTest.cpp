@@ -216,6 +216,8 @@ TEST(Screenshot, SavesAPictureOfTheMainWindowAndOfAnOpenedScreen)
         {{}, 0, true},
         {{QStringLiteral("--open"), QStringLiteral("About")}, 0, true},
         {{QStringLiteral("--open"), QStringLiteral("YokBoyleEylem")}, 2, false},
+        {{QStringLiteral("--menu"), QStringLiteral("Kayıt İşlemleri")}, 0, true},
+        {{QStringLiteral("--menu"), QStringLiteral("YokBoyleMenu")}, 2, false},
         {{QStringLiteral("--bilinmeyen")}, 2, false},
     };
     int n = 0;
