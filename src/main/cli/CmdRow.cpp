@@ -162,7 +162,7 @@ int runRow(Context& ctx)
     db::TFrmDm dm;
     db::Dataset* d = nullptr;
     for (db::Dataset* x : dm.datasets())
-        if (!x->isQuery() && !x->isReadOnly() && x->tableName().compare(table->name, Qt::CaseInsensitive) == 0) {
+        if (!x->isQuery() && x->tableName().compare(table->name, Qt::CaseInsensitive) == 0) {
             d = x;
             break;
         }
@@ -176,6 +176,10 @@ int runRow(Context& ctx)
         dm.openAll();
         if (!d->isActive()) {
             ctx.messenger.error(QStringLiteral("%1 tablosu açılamadı.").arg(table->name));
+            return Failure;
+        }
+        if (d->isReadOnly()) {
+            ctx.messenger.error(QStringLiteral("%1 tablosu bu komutla düzenlenemez.").arg(table->name));
             return Failure;
         }
 
