@@ -1,6 +1,7 @@
 #include "db/Dataset.h"
 
 #include "common/Dates.h"
+#include "common/TurkishText.h"
 #include "db/Connection.h"
 #include "db/DatasetText.h"
 #include "db/DbError.h"
@@ -700,6 +701,8 @@ QString Dataset::keyText(const QVariant& v)
     }
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.typeId() == QMetaType::QString)
+        return turkish::toUpper(v.toString()); // texts match without regard to case, as the old engine did
     return v.toString();
 }
 

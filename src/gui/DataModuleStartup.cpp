@@ -1,0 +1,35 @@
+// The data module's step of the start-up sequence: created right after the main window, it lives
+// for the whole run and opens the current project (the default one at start) when the file exists.
+// Without a project file the program runs with no project until one is created or opened.
+#include "app/Startup.h"
+#include "db/DbError.h"
+#include "db/UnitDM.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace orv::gui {
+namespace {
+
+const app::StartupRegistrar regFrmDm(QStringLiteral("FrmDm"), [](app::StartupEnv& env) {
+    QObject* owner = env.mainWindow ? env.mainWindow : QCoreApplication::instance();
+    auto* dm = new db::TFrmDm(owner);
+    env.ctx.dm = dm;
+    if (env.ctx.state.projectPath.isEmpty())
+        env.ctx.state.projectPath = app::defaultProjectPath();
+    const QString path = env.ctx.state.projectPath;
+    if (!QFileInfo::exists(path))
+        return;
+    try {
+        dm->connectTo(path);
+    } catch (const db::DbError& e) {
+        env.ctx.messenger.error(e.message());
+        return;
+    }
+    const QStringList failures = dm->openAll();
+    if (!failures.isEmpty())
+        env.ctx.messenger.error(QStringLiteral("Açılamayan veri kümeleri:\n") + failures.join(QLatin1Char('\n')));
+});
+
+} // namespace
+} // namespace orv::gui
