@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
+#include "db/rules/RecordRules.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,6 +18,7 @@ const app::StartupRegistrar regFrmDm(QStringLiteral("FrmDm"), [](app::StartupEnv
     QObject* owner = env.mainWindow ? env.mainWindow : QCoreApplication::instance();
     auto* dm = new db::TFrmDm(owner);
     env.ctx.dm = dm;
+    db::rules::attachRecordRules(*dm, env.ctx);
     if (env.ctx.state.projectPath.isEmpty())
         env.ctx.state.projectPath = app::defaultProjectPath();
     const QString path = env.ctx.state.projectPath;
