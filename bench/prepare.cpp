@@ -2,24 +2,22 @@
 // 20,000-parcel work area, against one raw UPDATE pass over the same parcel rows in the same run;
 // and the compaction and the online backup of the same file.
 //
-// The work area is made here with a fixed seed (parcels with areas and area texts, persons, owner
-// rows with inheritance groups, undocumented rows), or taken from ORVANTA_BENCH_PROJECT.
+// The work area is the generated sample of `orvanta-cli generate --parcels 20000 --seed 1`, or the
+// project named by ORVANTA_BENCH_PROJECT.
 // Run: build/release/bin/bench_prepare
-#include "common/AreaText.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/ProjectPreparer.h"
-#include "db/Schema.h"
+#include "db/SampleGenerator.h"
+#include "db/Template.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <random>
 
 using namespace orv::db;
 
@@ -40,45 +38,11 @@ const QString& baseProject()
         const QByteArray env = qgetenv("ORVANTA_BENCH_PROJECT");
         if (!env.isEmpty())
             return QString::fromLocal8Bit(env);
-        const QString p = workDir().filePath(QStringLiteral("base.tkdb"));
-        Connection c(p, Connection::Mode::ReadWriteCreate);
-        schema::createSchema(c);
-        std::mt19937 rng(20240611);
-        std::uniform_real_distribution<double> area(150.0, 60000.0);
-        Transaction tx(c);
-        Statement parcel(c, QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, Ha, m, dm, NITELIK, TESPIT, EDINIM)"
-                                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 1, 2, 1)"));
-        for (int i = 1; i <= kParcels; ++i) {
-            const double a = std::round(area(rng) * 100.0) / 100.0;
-            const auto t = orv::area::areaTexts(a);
-            parcel.bindAll({i, 100 + i / 60, i % 60 + 1, a, t.ha, t.m, t.dm});
-            parcel.exec();
-            parcel.reset();
-        }
-        Statement person(c, QStringLiteral("INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET) VALUES (?1, ?2, ?3, ?4, 'ERKEK')"));
-        for (int i = 1; i <= kParcels * 3 / 2; ++i) {
-            person.bindAll({i, QStringLiteral("Ad%1").arg(i), QStringLiteral("Soyad%1").arg(i % 700), QStringLiteral("Baba%1").arg(i % 300)});
-            person.exec();
-            person.reset();
-        }
-        Statement owner(c, QStringLiteral("INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY, VIST_PAY, ISTGRUBU) VALUES (?1, ?2, ?3, ?4, ?5)"));
-        std::uniform_int_distribution<int> who(1, kParcels * 3 / 2);
-        for (int i = 1; i <= kParcels; ++i) {
-            const bool joint = i % 5 == 0;
-            const int owners = joint ? 4 : 2;
-            for (int k = 0; k < owners; ++k) {
-                owner.bindAll({i, who(rng), joint ? 2 : 3, joint ? QVariant(5) : QVariant(), joint ? QVariant(1) : QVariant()});
-                owner.exec();
-                owner.reset();
-            }
-        }
-        Statement undocumented(c, QStringLiteral("INSERT INTO BELGESIZ (PARSEL_ID, KISI_ID, PAY) VALUES (?1, ?2, 1)"));
-        for (int i = 1; i <= kParcels; i += 4) {
-            undocumented.bindAll({i, who(rng)});
-            undocumented.exec();
-            undocumented.reset();
-        }
-        tx.commit();
+        // What `orvanta-cli generate OUT --parcels 20000 --seed 1` writes.
+        const QString p = project::createProject(workDir().filePath(QStringLiteral("base.tkdb")));
+        Connection c(p);
+        orv::NullProgress progress;
+        generateSample(c, SampleOptions{kParcels, 1}, progress);
         return p;
     }();
     return path;

@@ -2,15 +2,16 @@
 
 #include "common/AreaText.h"
 #include "common/Messenger.h"
-#include "common/ProgramFolder.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
+#include "db/Template.h"
 #include "db/upgrade/TableRebuild.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QSet>
 
 namespace orv::db {
@@ -108,12 +109,13 @@ private:
 
     void copyFromTemplate(const QStringList& tables)
     {
-        const QString path = m_options.templatePath.isEmpty() ? programPath(QStringLiteral("tutanaklar/Tesis.tkdb"))
-                                                              : m_options.templatePath;
+        QString path = m_options.templatePath.isEmpty() ? project::templatePath() : m_options.templatePath;
+        // Without the template of the program folder the same rows come from the declaration and
+        // the seed rows, written into a throw-away template.
+        QTemporaryDir scratch;
         if (!QFileInfo::exists(path)) {
-            messages << QStringLiteral("Şablon veritabanı bulunamadı (%1); %2 tabloları boş oluşturuldu.")
-                            .arg(path, tables.join(QStringLiteral(", ")));
-            return;
+            path = scratch.filePath(QStringLiteral("Tesis.tkdb"));
+            project::writeTemplate(path);
         }
         Connection tpl(path, Connection::Mode::ReadOnly);
         for (const QString& t : tables) {

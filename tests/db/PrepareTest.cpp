@@ -6,7 +6,9 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/ProjectPreparer.h"
+#include "db/SampleGenerator.h"
 #include "db/Schema.h"
+#include "db/Template.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
 #include "support/TestSupport.h"
@@ -122,6 +124,29 @@ TEST(Prepare, FreshProjectOpensWithoutQuestionMessageOrChange)
     EXPECT_EQ(dump(path), before);
     Connection c(path, Connection::Mode::ReadOnly);
     EXPECT_TRUE(schema::compare(c).empty());
+}
+
+TEST(Prepare, NewProjectsFromTheTemplateAndTheSampleAreaOpenSilently)
+{
+    orv::test::TempHome home;
+    QDir(home.path()).mkpath(QStringLiteral("tutanaklar"));
+    project::writeTemplate(home.file(QStringLiteral("tutanaklar/Tesis.tkdb")));
+    const QString fresh = project::createProject(home.file(QStringLiteral("yeni")));
+    const QString sample = project::createProject(home.file(QStringLiteral("ornek")));
+    {
+        Connection c(sample);
+        orv::NullProgress progress;
+        generateSample(c, SampleOptions{300, 7}, progress);
+    }
+    for (const QString& path : {fresh, sample}) {
+        const QString before = dump(path);
+        Prepared p;
+        prepare(path, p);
+        ASSERT_TRUE(p.result.ok) << p.result.error.toStdString();
+        EXPECT_TRUE(p.messenger.entries().empty()) << p.messenger.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(p.result.changes.isEmpty()) << p.result.changes.join(QLatin1Char(',')).toStdString();
+        EXPECT_EQ(dump(path), before) << path.toStdString();
+    }
 }
 
 TEST(Prepare, OldProjectEndsInThePresentShape)
@@ -402,14 +427,15 @@ TEST(Prepare, TemplateTablesComeWithTheirRows)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM ASINMA_PAYI")).toInt(), 1);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM BINA")).toInt(), 0);
 
-    // Without a template the tables come empty, and the user is told.
+    // Without a template of the program folder the rows come from the declaration's seed rows.
     QFile::remove(home.file(QStringLiteral("tutanaklar/Tesis.tkdb")));
     const QString second = makeOldProject(home.file(QStringLiteral("eski2.tkdb")), {}, {QStringLiteral("BIRIM_FIYAT")});
     Prepared q;
     prepare(second, q);
-    ASSERT_TRUE(q.result.ok);
-    ASSERT_EQ(q.messenger.texts().size(), 1);
-    EXPECT_TRUE(q.messenger.texts().first().contains(QStringLiteral("Şablon veritabanı bulunamadı")));
+    ASSERT_TRUE(q.result.ok) << q.result.error.toStdString();
+    EXPECT_TRUE(q.messenger.texts().isEmpty());
+    Connection c2(second, Connection::Mode::ReadOnly);
+    EXPECT_GT(c2.scalar(QStringLiteral("SELECT count(*) FROM BIRIM_FIYAT")).toInt(), 0);
 }
 
 TEST(Prepare, AFailureLeavesTheFileAsItWas)
