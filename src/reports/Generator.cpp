@@ -83,6 +83,42 @@ struct ItemContent {
 
 struct Cancelled {};
 
+// One walk of a section's pipeline: sets the context's pipeline and row number for the section,
+// starts the walk, and on leaving ends it and gives the outer section its context back.
+class SectionWalk {
+public:
+    SectionWalk(PrintContext& ctx, Pipeline* p) : m_ctx(ctx), m_p(p), m_savedPipeline(ctx.pipeline), m_savedRow(ctx.rowNumber)
+    {
+        m_ctx.pipeline = p;
+        m_ctx.rowNumber = 0;
+        if (p && !p->currentRowOnly())
+            p->refresh();
+        any = p ? p->walkFirst() : true;
+    }
+    ~SectionWalk()
+    {
+        if (m_p)
+            m_p->walkEnded();
+        m_ctx.pipeline = m_savedPipeline;
+        m_ctx.rowNumber = m_savedRow;
+    }
+    SectionWalk(const SectionWalk&) = delete;
+    SectionWalk& operator=(const SectionWalk&) = delete;
+    // Moves to the next row (a section without pipeline prints once).
+    void next()
+    {
+        m_ctx.pipeline = m_p;
+        any = m_p ? m_p->walkNext() : false;
+    }
+    bool any = false;
+
+private:
+    PrintContext& m_ctx;
+    Pipeline* m_p;
+    Pipeline* m_savedPipeline;
+    int m_savedRow;
+};
+
 // Forms the group keys of a row so that null and empty text differ.
 QString keyText(const QVariant& v)
 {
@@ -376,18 +412,9 @@ private:
     void runSection(DataSection& s)
     {
         Pipeline* p = s.pipeline;
-        Pipeline* savedPipeline = m_ctx.pipeline;
-        const int savedRow = m_ctx.rowNumber;
-        m_ctx.pipeline = p;
-        m_ctx.rowNumber = 0;
-        if (p && !p->currentRowOnly())
-            p->refresh();
-        bool any = p ? p->walkFirst() : true;
-        if (!any && !s.printIfEmpty) {
-            m_ctx.pipeline = savedPipeline;
-            m_ctx.rowNumber = savedRow;
+        SectionWalk walk(m_ctx, p);
+        if (!walk.any && !s.printIfEmpty)
             return;
-        }
         printBand(s.header.get());
         std::vector<QString> keys(s.groups.size());
         bool firstRow = true;
@@ -396,7 +423,7 @@ private:
         const bool footers = p && std::any_of(s.groups.begin(), s.groups.end(), [](const auto& g) { return g->footer != nullptr; });
         std::unique_ptr<TablePipeline> previous;
         size_t openCount = 0;
-        while (any) {
+        while (walk.any) {
             size_t level = firstRow ? 0 : s.groups.size();
             for (size_t i = 0; i < s.groups.size() && !firstRow; ++i) {
                 if (keyText(groupKey(*s.groups[i], p)) != keys[i]) {
@@ -431,7 +458,7 @@ private:
                 previous->addRow(std::move(values));
                 previous->first();
             }
-            any = p ? p->walkNext() : false;
+            walk.next();
             firstRow = false;
         }
         while (openCount > 0) {
@@ -439,8 +466,6 @@ private:
             closeGroup(*s.groups[openCount], p, previous.get());
         }
         printBand(s.footer.get());
-        m_ctx.pipeline = savedPipeline;
-        m_ctx.rowNumber = savedRow;
     }
 
     void openGroup(Group& g, DataSection& s, bool notFirst)
@@ -485,14 +510,7 @@ private:
     // A sub-report: its section laid out inside the item's area, rows stacked from the top.
     void layoutRegion(DataSection& s, BandImage& out, double& y, double x0)
     {
-        Pipeline* p = s.pipeline;
-        Pipeline* savedPipeline = m_ctx.pipeline;
-        const int savedRow = m_ctx.rowNumber;
-        m_ctx.pipeline = p;
-        m_ctx.rowNumber = 0;
-        if (p && !p->currentRowOnly())
-            p->refresh();
-        bool any = p ? p->walkFirst() : true;
+        SectionWalk walk(m_ctx, s.pipeline);
         auto put = [&](Band* band) {
             if (!band)
                 return;
@@ -502,20 +520,17 @@ private:
                 y += h;
             }
         };
-        if (any || s.printIfEmpty) {
-            put(s.header.get());
-            while (any) {
-                ++m_ctx.rowNumber;
-                put(s.detail.get());
-                for (auto& d : s.details)
-                    layoutRegion(*d, out, y, x0);
-                m_ctx.pipeline = p;
-                any = p ? p->walkNext() : false;
-            }
-            put(s.footer.get());
+        if (!walk.any && !s.printIfEmpty)
+            return;
+        put(s.header.get());
+        while (walk.any) {
+            ++m_ctx.rowNumber;
+            put(s.detail.get());
+            for (auto& d : s.details)
+                layoutRegion(*d, out, y, x0);
+            walk.next();
         }
-        m_ctx.pipeline = savedPipeline;
-        m_ctx.rowNumber = savedRow;
+        put(s.footer.get());
     }
 
     // ---- bands and items ------------------------------------------------------------------------

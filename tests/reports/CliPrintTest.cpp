@@ -12,15 +12,19 @@ class CliPrint : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A project from the template, with three parcels and their nature codes.
         project = home.file(QStringLiteral("p.tkdb"));
-        orv::db::Connection conn(project, orv::db::Connection::Mode::ReadWriteCreate);
-        conn.execScript(QStringLiteral("CREATE TABLE PARSEL(PARSEL_ID INTEGER PRIMARY KEY, ADA INTEGER, PARSEL INTEGER,"
-                                       " NITELIK TEXT, YUZOLCUM DOUBLE);"));
+        const auto made = orv::test::runCli({QStringLiteral("new"), project});
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        orv::db::Connection conn(project);
         orv::db::Transaction tx(conn);
-        const char* sql = "INSERT INTO PARSEL(ADA, PARSEL, NITELIK, YUZOLCUM) VALUES(?, ?, ?, ?)";
-        conn.execute(QString::fromLatin1(sql), {101, 2, QStringLiteral("Tarla"), 1234.5});
-        conn.execute(QString::fromLatin1(sql), {101, 1, QStringLiteral("Bağ"), 0.0});
-        conn.execute(QString::fromLatin1(sql), {102, 1, QStringLiteral("Çayır ve ağıl"), 20500.125});
+        conn.execute(QStringLiteral("DELETE FROM KOD_NITELIK"));
+        conn.execute(QStringLiteral("INSERT INTO KOD_NITELIK(ID, ADI) VALUES(1, 'Tarla'), (2, 'Bağ'), (3, ?)"),
+                     {QStringLiteral("Çayır ve ağıl")});
+        const QString sql = QStringLiteral("INSERT INTO PARSEL(ADA, PARSEL, NITELIK, YUZOLCUM) VALUES(?, ?, ?, ?)");
+        conn.execute(sql, {101, 2, 1, 1234.5});
+        conn.execute(sql, {101, 1, 2, 0.0});
+        conn.execute(sql, {102, 1, 3, 20500.125});
         tx.commit();
     }
     QString readText(const QString& path)

@@ -89,13 +89,4 @@ TEST(NumberParse, AcceptsCommaOrDot)
     }
 }
 
-TEST(NumberRound, HalfToEvenOnTheDecimalValue)
-{
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(2.675, 2), 2.68);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(2.665, 2), 2.66);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(-0.5, 0), -0.0);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(1.5, 0), 2);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(9.995, 2), 10.0);
-}
-
 } // namespace

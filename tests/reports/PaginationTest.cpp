@@ -56,6 +56,17 @@ Item& memoDetail(Report& r, Pipeline* p)
     return memo;
 }
 
+// The words of the texts starting with stem, over all pages, in order.
+QString printedWords(const Document& doc, const QString& stem)
+{
+    QStringList printed;
+    for (const Page& page : doc.pages)
+        for (const TextRun& t : page.texts)
+            if (t.text.startsWith(stem))
+                printed << t.text.split(QLatin1Char(' '));
+    return printed.join(QLatin1Char(' '));
+}
+
 QStringList pageTexts(const Page& page, int pageCount)
 {
     QStringList out;
@@ -73,12 +84,7 @@ TEST(Pagination, StretchingMemoBreaksBetweenLinesAndShiftsItemsBelow)
     ASSERT_GE(doc.pageCount(), 2);
     expectMatchesReference(dumpDocument(doc), QStringLiteral("memo_break.txt"));
     // Every word of the long memo is printed once, in order, over the pages.
-    QStringList printed;
-    for (const Page& page : doc.pages)
-        for (const TextRun& t : page.texts)
-            if (t.text.startsWith(QStringLiteral("kelime")))
-                printed << t.text.split(QLatin1Char(' '));
-    EXPECT_EQ(printed.join(QLatin1Char(' ')), words(60));
+    EXPECT_EQ(printedWords(doc, QStringLiteral("kelime")), words(60));
 }
 
 TEST(Pagination, KeptMemoMovesWholeToTheNextPage)
@@ -109,12 +115,7 @@ TEST(Pagination, MemoLongerThanAPageStillBreaks)
     memoDetail(*r, p).keepTogether = true;
     const Document doc = generateOrFail(*r);
     EXPECT_GE(doc.pageCount(), 3);
-    QStringList printed;
-    for (const Page& page : doc.pages)
-        for (const TextRun& t : page.texts)
-            if (t.text.startsWith(QStringLiteral("kelime")))
-                printed << t.text.split(QLatin1Char(' '));
-    EXPECT_EQ(printed.join(QLatin1Char(' ')), words(200));
+    EXPECT_EQ(printedWords(doc, QStringLiteral("kelime")), words(200));
 }
 
 TEST(Pagination, ReprintedItemsRepeatOnTheContinuationPage)

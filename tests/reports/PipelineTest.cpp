@@ -181,3 +181,29 @@ TEST_F(QueryPipelineTest, DatabaseErrorEndsTheGenerationWithAMessage)
 }
 
 } // namespace
+
+#include "db/Dataset.h"
+#include "reports/DatasetPipeline.h"
+
+namespace {
+
+TEST_F(QueryPipelineTest, DatasetWalkedWholeReturnsToItsRow)
+{
+    orv::db::Dataset ds(conn, QStringLiteral("Parsel"));
+    ds.setSql(QStringLiteral("SELECT PARSEL_ID, PARSEL FROM PARSEL ORDER BY PARSEL_ID"));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 4);
+    ds.moveTo(2);
+    Report r(QStringLiteral("DS"));
+    auto* p = r.addPipeline(std::make_unique<DatasetPipeline>(QStringLiteral("PlParsel"), ds));
+    r.main.pipeline = p;
+    r.main.setDetail(5).addField(p, QStringLiteral("PARSEL"), QRectF(0, 0, 30, 4), kFont);
+    EXPECT_EQ(texts(generateOrFail(r)),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(ds.currentRow(), 2);
+    p->setCurrentRowOnly(true);
+    EXPECT_EQ(texts(generateOrFail(r)), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(ds.currentRow(), 2);
+}
+
+} // namespace
