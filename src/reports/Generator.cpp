@@ -87,7 +87,8 @@ struct Cancelled {};
 // starts the walk, and on leaving ends it and gives the outer section its context back.
 class SectionWalk {
 public:
-    SectionWalk(PrintContext& ctx, Pipeline* p) : m_ctx(ctx), m_p(p), m_savedPipeline(ctx.pipeline), m_savedRow(ctx.rowNumber)
+    SectionWalk(PrintContext& ctx, Pipeline* p)
+        : m_ctx(ctx), m_p(p), m_savedPipeline(ctx.pipeline), m_savedRow(ctx.rowNumber)
     {
         m_ctx.pipeline = p;
         m_ctx.rowNumber = 0;
@@ -420,7 +421,8 @@ private:
         bool firstRow = true;
         // Group footers print after the cursor has moved to the next group's first row; they read
         // the row before it from this copy.
-        const bool footers = p && std::any_of(s.groups.begin(), s.groups.end(), [](const auto& g) { return g->footer != nullptr; });
+        const bool footers =
+            p && std::any_of(s.groups.begin(), s.groups.end(), [](const auto& g) { return g->footer != nullptr; });
         std::unique_ptr<TablePipeline> previous;
         size_t openCount = 0;
         while (walk.any) {
@@ -549,7 +551,7 @@ private:
         const bool kept = item.keepTogether || item.overflow == OverflowMode::Reprint;
         const bool reprint = item.overflow == OverflowMode::Reprint;
         if (!item.wordWrap && !text.contains(QLatin1Char('\n'))) {
-            TextRun run{QRectF(r.left(), 0, r.width(), r.height()), text, font, item.halign,
+            TextRun run{QRectF(r.left(), 0, r.width(), r.height()),   text,          font,      item.halign,
                         item.superscript ? VAlign::Top : item.valign, item.rotation, item.color};
             c.image.texts.push_back({std::move(run), 0, r.height(), reprint});
             return c;
@@ -557,8 +559,8 @@ private:
         const bool rotated = item.rotation == 90 || item.rotation == 270;
         const double along = rotated ? r.height() : r.width();
         const double across = rotated ? r.width() : r.height();
-        std::vector<QString> lines = item.wordWrap ? TextMeasure::wrap(font, text, along)
-                                                   : TextMeasure::wrap(font, text, 1e6);
+        std::vector<QString> lines =
+            item.wordWrap ? TextMeasure::wrap(font, text, along) : TextMeasure::wrap(font, text, 1e6);
         const double lh = TextMeasure::lineHeight(font) * item.lineSpacing;
         const bool grows = item.stretch && !rotated;
         if (!grows) {
@@ -637,8 +639,8 @@ private:
                         continue;
                     const QTextCharFormat fmt = frag.charFormat();
                     const FontSpec font = fromQFont(fmt.font().resolve(doc->defaultFont()));
-                    const QColor color = fmt.foreground().style() == Qt::NoBrush ? QColor(Qt::black)
-                                                                                   : fmt.foreground().color();
+                    const QColor color =
+                        fmt.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : fmt.foreground().color();
                     const double top =
                         TextMeasure::pxToMm(origin.y() + line.y() + line.ascent()) - TextMeasure::ascent(font);
                     const double h = TextMeasure::lineHeight(font);
@@ -664,8 +666,13 @@ private:
                         if (!piece.trimmed().isEmpty()) {
                             const double x1 = TextMeasure::pxToMm(origin.x() + line.cursorToX(start));
                             const double x2 = TextMeasure::pxToMm(origin.x() + line.cursorToX(end));
-                            TextRun run{QRectF(x0 + item.rect.left() + x1, top, std::max(0.1, x2 - x1), h), piece,
-                                        font, HAlign::Left, VAlign::Top, 0, color};
+                            TextRun run{QRectF(x0 + item.rect.left() + x1, top, std::max(0.1, x2 - x1), h),
+                                        piece,
+                                        font,
+                                        HAlign::Left,
+                                        VAlign::Top,
+                                        0,
+                                        color};
                             c.image.texts.push_back({std::move(run), kept ? 0 : lineTop, kept ? -1 : lineBottom,
                                                      item.overflow == OverflowMode::Reprint});
                         }
@@ -698,10 +705,10 @@ private:
             ItemContent c;
             c.natural = item.rect.height();
             if (!item.image.isNull())
-                c.image.images.push_back({ImageElement{QRectF(x0 + item.rect.left(), 0, item.rect.width(),
-                                                              item.rect.height()),
-                                                       item.image, item.keepAspect},
-                                          0, item.rect.height(), item.overflow == OverflowMode::Reprint});
+                c.image.images.push_back(
+                    {ImageElement{QRectF(x0 + item.rect.left(), 0, item.rect.width(), item.rect.height()), item.image,
+                                  item.keepAspect},
+                     0, item.rect.height(), item.overflow == OverflowMode::Reprint});
             return c;
         }
         case ItemKind::SubReport: {
@@ -713,8 +720,7 @@ private:
                 c.natural = std::max(item.rect.height(), y);
             } else {
                 c.natural = item.rect.height();
-                std::erase_if(c.image.texts,
-                              [&](const PText& t) { return t.run.box.bottom() > c.natural + eps; });
+                std::erase_if(c.image.texts, [&](const PText& t) { return t.run.box.bottom() > c.natural + eps; });
             }
             return c;
         }
@@ -761,8 +767,9 @@ private:
             std::vector<size_t> order(placed.size());
             for (size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return placed[a].item->rect.top() < placed[b].item->rect.top(); });
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return placed[a].item->rect.top() < placed[b].item->rect.top();
+            });
             for (size_t oj = 0; oj < order.size(); ++oj) {
                 Placed& pj = placed[order[oj]];
                 double s = 0;

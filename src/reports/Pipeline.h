@@ -17,7 +17,7 @@
 namespace orv::db {
 class Connection;
 class Statement;
-}
+} // namespace orv::db
 
 namespace orv::reports {
 

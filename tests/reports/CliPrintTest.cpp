@@ -40,8 +40,8 @@ TEST_F(CliPrint, WritesPdfAndDump)
 {
     const QString pdf = home.file(QStringLiteral("out.pdf"));
     const QString dump = home.file(QStringLiteral("out.txt"));
-    const auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("rpparsel"), project, QStringLiteral("--pdf"),
-                                      pdf, QStringLiteral("--dump"), dump});
+    const auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("rpparsel"), project,
+                                      QStringLiteral("--pdf"), pdf, QStringLiteral("--dump"), dump});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     const QString text = readText(dump);
@@ -55,8 +55,9 @@ TEST_F(CliPrint, WritesPdfAndDump)
 TEST_F(CliPrint, OptionLimitsTheListToOneBlock)
 {
     const QString dump = home.file(QStringLiteral("ada.txt"));
-    const auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), project, QStringLiteral("--dump"),
-                                      dump, QStringLiteral("--option"), QStringLiteral("ADA=102")});
+    const auto r =
+        orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), project, QStringLiteral("--dump"), dump,
+                           QStringLiteral("--option"), QStringLiteral("ADA=102")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString text = readText(dump);
     EXPECT_TRUE(text.contains(QStringLiteral("\"Ada 102\"")));
@@ -79,8 +80,9 @@ TEST_F(CliPrint, BadWordsAreUsageErrors)
 
 TEST_F(CliPrint, MissingProjectOrTableIsAReportedFailure)
 {
-    auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), home.file(QStringLiteral("yok.tkdb")),
-                                QStringLiteral("--dump"), home.file(QStringLiteral("x.txt"))});
+    auto r =
+        orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), home.file(QStringLiteral("yok.tkdb")),
+                           QStringLiteral("--dump"), home.file(QStringLiteral("x.txt"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Proje dosyası bulunamadı")));
     const QString empty = home.file(QStringLiteral("bos.tkdb"));

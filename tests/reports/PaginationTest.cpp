@@ -90,7 +90,8 @@ TEST(Pagination, StretchingMemoBreaksBetweenLinesAndShiftsItemsBelow)
 TEST(Pagination, KeptMemoMovesWholeToTheNextPage)
 {
     auto r = smallReport(QStringLiteral("KEEP"));
-    Pipeline* p = memoRows(*r, {{1, words(40, QStringLiteral("alfa"))}, {2, words(40, QStringLiteral("beta"))},
+    Pipeline* p = memoRows(*r, {{1, words(40, QStringLiteral("alfa"))},
+                                {2, words(40, QStringLiteral("beta"))},
                                 {3, words(10, QStringLiteral("gama"))}});
     memoDetail(*r, p).keepTogether = true;
     const Document doc = generateOrFail(*r);
@@ -211,7 +212,9 @@ TEST(RichText, BreaksAcrossPagesBetweenLinesKeepingFormats)
     auto doc = std::make_shared<QTextDocument>();
     QString html;
     for (int i = 1; i <= 9; ++i)
-        html += QStringLiteral("<p>Paragraf %1: <b>kalın</b> ve <i>eğik</i> %2</p>").arg(i).arg(words(20, QStringLiteral("söz")));
+        html += QStringLiteral("<p>Paragraf %1: <b>kalın</b> ve <i>eğik</i> %2</p>")
+                    .arg(i)
+                    .arg(words(20, QStringLiteral("söz")));
     doc->setHtml(html);
     Band& title = r->setTitle(20);
     Item& rich = title.addRichText(doc, QRectF(0, 0, 90, 20));

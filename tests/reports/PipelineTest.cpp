@@ -121,14 +121,17 @@ protected:
     void SetUp() override
     {
         conn.open(dir.filePath(QStringLiteral("q.tkdb")), orv::db::Connection::Mode::ReadWriteCreate);
-        conn.execScript(QStringLiteral("CREATE TABLE PARSEL(PARSEL_ID INTEGER PRIMARY KEY, ADA INTEGER, PARSEL INTEGER);"
-                                       "CREATE TABLE MALIK(ID INTEGER PRIMARY KEY, PARSEL_ID INTEGER, AD TEXT);"));
+        conn.execScript(
+            QStringLiteral("CREATE TABLE PARSEL(PARSEL_ID INTEGER PRIMARY KEY, ADA INTEGER, PARSEL INTEGER);"
+                           "CREATE TABLE MALIK(ID INTEGER PRIMARY KEY, PARSEL_ID INTEGER, AD TEXT);"));
         orv::db::Transaction tx(conn);
         for (int i = 1; i <= 4; ++i)
-            conn.execute(QStringLiteral("INSERT INTO PARSEL(PARSEL_ID, ADA, PARSEL) VALUES(?, ?, ?)"), {i, 100 + i % 2, i});
+            conn.execute(QStringLiteral("INSERT INTO PARSEL(PARSEL_ID, ADA, PARSEL) VALUES(?, ?, ?)"),
+                         {i, 100 + i % 2, i});
         conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(2, ?)"), {QStringLiteral("Ömer")});
         conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(2, ?)"), {QStringLiteral("Şule")});
-        conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(4, ?)"), {QStringLiteral("x'); DROP TABLE MALIK; --")});
+        conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(4, ?)"),
+                     {QStringLiteral("x'); DROP TABLE MALIK; --")});
         tx.commit();
     }
     QTemporaryDir dir;
@@ -139,8 +142,8 @@ TEST_F(QueryPipelineTest, BindsParametersAndFollowsTheMaster)
 {
     Report r(QStringLiteral("Q"));
     auto* master = r.addPipeline(std::make_unique<QueryPipeline>(
-        QStringLiteral("parsel"), conn, QStringLiteral("SELECT PARSEL_ID, PARSEL FROM PARSEL WHERE ADA = ? ORDER BY PARSEL"),
-        QVariantList{100}));
+        QStringLiteral("parsel"), conn,
+        QStringLiteral("SELECT PARSEL_ID, PARSEL FROM PARSEL WHERE ADA = ? ORDER BY PARSEL"), QVariantList{100}));
     auto* detail = r.addPipeline(std::make_unique<QueryPipeline>(
         QStringLiteral("malik"), conn, QStringLiteral("SELECT AD FROM MALIK WHERE PARSEL_ID = :PID ORDER BY ID")));
     detail->setMaster(master, {{QStringLiteral("PARSEL_ID"), QStringLiteral(":PID")}});
