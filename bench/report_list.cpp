@@ -4,8 +4,8 @@
 #include "reports/Generator.h"
 #include "reports/Layout.h"
 #include "reports/PageModel.h"
-#include "reports/Pipeline.h"
 #include "reports/PdfWriter.h"
+#include "reports/Pipeline.h"
 #include "reports/ReportOutput.h"
 #include "reports/TextMeasure.h"
 
@@ -41,17 +41,19 @@ QString outPath(const char* name)
 // Fixed-seed fictitious parcels.
 std::unique_ptr<TablePipeline> parcelRows()
 {
-    auto p = std::make_unique<TablePipeline>(
-        QStringLiteral("PlParsel"), QStringList{QStringLiteral("ADA"), QStringLiteral("PARSEL"), QStringLiteral("NITELIK"),
-                                                QStringLiteral("YUZOLCUM"), QStringLiteral("MALIK")});
+    auto p = std::make_unique<TablePipeline>(QStringLiteral("PlParsel"),
+                                             QStringList{QStringLiteral("ADA"), QStringLiteral("PARSEL"),
+                                                         QStringLiteral("NITELIK"), QStringLiteral("YUZOLCUM"),
+                                                         QStringLiteral("MALIK")});
     std::mt19937 rng(20261216);
-    const QStringList kinds{QStringLiteral("Tarla"), QStringLiteral("Bağ"), QStringLiteral("Zeytinlik"),
-                            QStringLiteral("Kargir ev ve avlusu"), QStringLiteral("Çayır"), QStringLiteral("Fındıklık")};
-    const QStringList names{QStringLiteral("Ayşe Yılmaz"), QStringLiteral("İsmail Öztürk"), QStringLiteral("Şükrü Çelik"),
-                            QStringLiteral("Gülşen Doğan"), QStringLiteral("Ömer Işık")};
+    const QStringList kinds{QStringLiteral("Tarla"),     QStringLiteral("Bağ"),
+                            QStringLiteral("Zeytinlik"), QStringLiteral("Kargir ev ve avlusu"),
+                            QStringLiteral("Çayır"),     QStringLiteral("Fındıklık")};
+    const QStringList names{QStringLiteral("Ayşe Yılmaz"), QStringLiteral("İsmail Öztürk"),
+                            QStringLiteral("Şükrü Çelik"), QStringLiteral("Gülşen Doğan"), QStringLiteral("Ömer Işık")};
     for (int i = 0; i < kRows; ++i)
-        p->addRow({101 + i / 300, 1 + i % 300, kinds[int(rng() % kinds.size())],
-                   double(rng() % 2000000) / 100.0, names[int(rng() % names.size())]});
+        p->addRow({101 + i / 300, 1 + i % 300, kinds[int(rng() % kinds.size())], double(rng() % 2000000) / 100.0,
+                   names[int(rng() % names.size())]});
     return p;
 }
 
@@ -64,8 +66,8 @@ std::unique_ptr<Report> listLayout()
     FontSpec bold = normal;
     bold.bold = true;
     Band& header = r->setPageHeader(12);
-    header.addLabel(QStringLiteral("PARSEL LİSTESİ"), QRectF(0, 0, 185, 8), FontSpec{QStringLiteral("DejaVu Sans"), 14, true},
-                    HAlign::Center);
+    header.addLabel(QStringLiteral("PARSEL LİSTESİ"), QRectF(0, 0, 185, 8),
+                    FontSpec{QStringLiteral("DejaVu Sans"), 14, true}, HAlign::Center);
     header.addLine(QPointF(0, 10), QPointF(185, 10), 0.4);
     Band& columns = r->setColumnHeader(7);
     columns.addLabel(QStringLiteral("Sıra"), QRectF(0, 1, 12, 5), bold, HAlign::Right);
@@ -94,8 +96,7 @@ double g_engineSeconds = 0;
 double g_rawSeconds = 0;
 int g_pages = 0;
 
-template <class F>
-double timed(F&& f)
+template <class F> double timed(F&& f)
 {
     const auto t0 = std::chrono::steady_clock::now();
     f();
@@ -156,8 +157,11 @@ void BM_RawQPainterPdf(benchmark::State& state)
                     font.setBold(t.font.bold);
                     painter.setFont(font);
                     const QRectF box(t.box.left() * k, t.box.top() * k, t.box.width() * k, t.box.height() * k);
-                    const int align = t.halign == HAlign::Right ? Qt::AlignRight : t.halign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-                    painter.drawText(box, align | Qt::AlignTop | Qt::TextDontClip, resolveText(t.text, doc.pageCount()));
+                    const int align = t.halign == HAlign::Right    ? Qt::AlignRight
+                                      : t.halign == HAlign::Center ? Qt::AlignHCenter
+                                                                   : Qt::AlignLeft;
+                    painter.drawText(box, align | Qt::AlignTop | Qt::TextDontClip,
+                                     resolveText(t.text, doc.pageCount()));
                 }
             }
         });
@@ -197,7 +201,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (g_rawSeconds > 0)
-        std::printf("engine %.2f s for %d pages, raw QPainter %.2f s, ratio %.2f (target <= 1.5); peak memory %.1f MB\n",
-                    g_engineSeconds, g_pages, g_rawSeconds, g_engineSeconds / g_rawSeconds, peakMb());
+        std::printf(
+            "engine %.2f s for %d pages, raw QPainter %.2f s, ratio %.2f (target <= 1.5); peak memory %.1f MB\n",
+            g_engineSeconds, g_pages, g_rawSeconds, g_engineSeconds / g_rawSeconds, peakMb());
     return 0;
 }

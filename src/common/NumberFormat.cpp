@@ -1,7 +1,8 @@
 #include "common/NumberFormat.h"
 
+#include "common/Rounding.h"
+
 #include <QStringList>
-#include <charconv>
 #include <cmath>
 
 namespace orv::numbers {
@@ -25,75 +26,36 @@ struct Decimal {
     }
 };
 
-Decimal toDecimal(double value)
+// Splits plain decimal text ("1234.5", "0.001", "3") into its digit strings.
+Decimal fromPlainText(const QString& text, bool negative)
 {
     Decimal d;
-    if (!std::isfinite(value) || value == 0.0)
-        return d;
-    d.negative = value < 0;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const QString text = QString::fromLatin1(buf, int(res.ptr - buf)); // "1.2345e+03"
-    const int e = text.indexOf(QLatin1Char('e'));
-    QString mantissa = text.left(e);
-    mantissa.remove(QLatin1Char('.'));
-    const int exponent = text.mid(e + 1).toInt();
-    // value = 0.<mantissa> × 10^(exponent + 1)
-    const int point = exponent + 1;
-    if (point <= 0) {
-        d.fracDigits = QString(-point, QLatin1Char('0')) + mantissa;
-    } else if (point >= mantissa.size()) {
-        d.intDigits = mantissa + QString(point - mantissa.size(), QLatin1Char('0'));
-    } else {
-        d.intDigits = mantissa.left(point);
-        d.fracDigits = mantissa.mid(point);
-    }
+    d.negative = negative;
+    const int point = text.indexOf(QLatin1Char('.'));
+    d.intDigits = point < 0 ? text : text.left(point);
+    d.fracDigits = point < 0 ? QString() : text.mid(point + 1);
+    while (d.intDigits.startsWith(QLatin1Char('0')))
+        d.intDigits.remove(0, 1);
     while (d.fracDigits.endsWith(QLatin1Char('0')))
         d.fracDigits.chop(1);
     return d;
 }
 
-// Adds one unit in the last place of the digit string; returns true on carry out of the front.
-bool increment(QString& digits)
+Decimal toDecimal(double value)
 {
-    for (int i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] == QLatin1Char('9')) {
-            digits[i] = QLatin1Char('0');
-        } else {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            return false;
-        }
-    }
-    return true;
+    if (!std::isfinite(value) || value == 0.0)
+        return Decimal{};
+    return fromPlainText(QString::fromStdString(rounding::shortestDecimal(std::fabs(value))), value < 0);
 }
 
+// Half to even on the decimal digits, the same rounding as everywhere else in the program.
 void roundTo(Decimal& d, int decimals)
 {
     if (d.fracDigits.size() <= decimals)
         return;
-    const QChar next = d.fracDigits[decimals];
-    bool restNonZero = false;
-    for (int i = decimals + 1; i < d.fracDigits.size(); ++i)
-        restNonZero = restNonZero || d.fracDigits[i] != QLatin1Char('0');
-    QString kept = d.intDigits + d.fracDigits.left(decimals);
-    bool up = false;
-    if (next > QLatin1Char('5') || (next == QLatin1Char('5') && restNonZero)) {
-        up = true;
-    } else if (next == QLatin1Char('5')) {
-        const QChar last = kept.isEmpty() ? QLatin1Char('0') : kept.back();
-        up = (last.unicode() - '0') % 2 == 1;
-    }
-    int intLen = d.intDigits.size();
-    if (up && increment(kept)) {
-        kept.prepend(QLatin1Char('1'));
-        ++intLen;
-    }
-    d.intDigits = kept.left(intLen);
-    d.fracDigits = kept.mid(intLen);
-    while (d.intDigits.startsWith(QLatin1Char('0')))
-        d.intDigits.remove(0, 1);
-    while (d.fracDigits.endsWith(QLatin1Char('0')))
-        d.fracDigits.chop(1);
+    QString text = d.intDigits.isEmpty() ? QStringLiteral("0") : d.intDigits;
+    text += QLatin1Char('.') + d.fracDigits;
+    d = fromPlainText(rounding::roundHalfEvenText(text, std::min(decimals, 15)), d.negative);
 }
 
 QString group(const QString& digits)
@@ -281,19 +243,6 @@ double parse(const QString& text, bool* ok)
     if (ok)
         *ok = good && !t.isEmpty();
     return good ? v : 0;
-}
-
-double roundHalfEven(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return value;
-    Decimal d = toDecimal(value);
-    roundTo(d, decimals);
-    QString text = (d.negative ? QStringLiteral("-") : QString()) +
-                   (d.intDigits.isEmpty() ? QStringLiteral("0") : d.intDigits);
-    if (!d.fracDigits.isEmpty())
-        text += QLatin1Char('.') + d.fracDigits;
-    return text.toDouble();
 }
 
 } // namespace orv::numbers

@@ -1,7 +1,8 @@
 #pragma once
 // Numbers as the program shows and prints them: the Turkish way, decimal comma ("1,25") and dot
 // grouping ("1.234,50") where a format asks for grouping, whatever the machine's locale.
-// Rounding to the shown decimals is half to even on the decimal value ("2,675" → "2,68"; 0.125 → "0,12").
+// Rounding to the shown decimals is half to even on the decimal value (common/Rounding.h):
+// 2.675 → "2,68", 0.125 → "0,12".
 
 #include <QString>
 #include <QVariant>
@@ -30,9 +31,5 @@ QString formatFixed(double value, int decimals, bool grouping = false);
 // decimal mark and the other one grouping ("1.234,5" and "1,234.5" both give 1234.5). Surrounding
 // blanks are allowed. *ok reports success; returns 0 on failure.
 double parse(const QString& text, bool* ok = nullptr);
-
-// Rounds half to even at the given number of decimals, on the shortest decimal text of the value
-// (so 2.675, stored as 2.67499…, still counts as the decimal 2.675).
-double roundHalfEven(double value, int decimals);
 
 } // namespace orv::numbers

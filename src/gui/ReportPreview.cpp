@@ -1,5 +1,6 @@
 #include "gui/ReportPreview.h"
 
+#include "gui/GuiMessenger.h"
 #include "gui/ReportPrinter.h"
 #include "reports/Generator.h"
 #include "reports/Layout.h"
@@ -151,7 +152,7 @@ Messenger& ReportPreview::messenger()
     if (m_messenger)
         return *m_messenger;
     if (!m_ownMessenger)
-        m_ownMessenger = std::make_unique<MessageBoxMessenger>(this);
+        m_ownMessenger = std::make_unique<GuiMessenger>(this);
     return *m_ownMessenger;
 }
 

@@ -21,7 +21,7 @@ class QSpinBox;
 namespace orv::reports {
 class OutputSink;
 class Report;
-}
+} // namespace orv::reports
 
 namespace orv::gui {
 

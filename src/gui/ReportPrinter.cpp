@@ -2,12 +2,10 @@
 
 #include "reports/PagePainter.h"
 
-#include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 
 namespace orv::gui {
 
@@ -74,30 +72,6 @@ bool PrinterSink::output(const reports::Document& document, Messenger& messenger
         return false;
     }
     return true;
-}
-
-void MessageBoxMessenger::info(const QString& text)
-{
-    QMessageBox::information(m_parent, QStringLiteral("Bilgi"), text);
-}
-
-void MessageBoxMessenger::warning(const QString& text)
-{
-    QMessageBox::warning(m_parent, QStringLiteral("Uyarı"), text);
-}
-
-void MessageBoxMessenger::error(const QString& text)
-{
-    QMessageBox::critical(m_parent, QStringLiteral("Hata"), text);
-}
-
-bool MessageBoxMessenger::ask(const QString& question)
-{
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Onay"), question, QMessageBox::NoButton, m_parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
-    box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == yes;
 }
 
 } // namespace orv::gui

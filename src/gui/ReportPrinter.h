@@ -21,17 +21,4 @@ private:
     QString m_outputFile;
 };
 
-// Shows Messenger texts in message boxes (for screens that have no messenger of their own).
-class MessageBoxMessenger : public Messenger {
-public:
-    explicit MessageBoxMessenger(QWidget* parent) : m_parent(parent) {}
-    void info(const QString& text) override;
-    void warning(const QString& text) override;
-    void error(const QString& text) override;
-    bool ask(const QString& question) override;
-
-private:
-    QWidget* m_parent;
-};
-
 } // namespace orv::gui

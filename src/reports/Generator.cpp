@@ -83,6 +83,43 @@ struct ItemContent {
 
 struct Cancelled {};
 
+// One walk of a section's pipeline: sets the context's pipeline and row number for the section,
+// starts the walk, and on leaving ends it and gives the outer section its context back.
+class SectionWalk {
+public:
+    SectionWalk(PrintContext& ctx, Pipeline* p)
+        : m_ctx(ctx), m_p(p), m_savedPipeline(ctx.pipeline), m_savedRow(ctx.rowNumber)
+    {
+        m_ctx.pipeline = p;
+        m_ctx.rowNumber = 0;
+        if (p && !p->currentRowOnly())
+            p->refresh();
+        any = p ? p->walkFirst() : true;
+    }
+    ~SectionWalk()
+    {
+        if (m_p)
+            m_p->walkEnded();
+        m_ctx.pipeline = m_savedPipeline;
+        m_ctx.rowNumber = m_savedRow;
+    }
+    SectionWalk(const SectionWalk&) = delete;
+    SectionWalk& operator=(const SectionWalk&) = delete;
+    // Moves to the next row (a section without pipeline prints once).
+    void next()
+    {
+        m_ctx.pipeline = m_p;
+        any = m_p ? m_p->walkNext() : false;
+    }
+    bool any = false;
+
+private:
+    PrintContext& m_ctx;
+    Pipeline* m_p;
+    Pipeline* m_savedPipeline;
+    int m_savedRow;
+};
+
 // Forms the group keys of a row so that null and empty text differ.
 QString keyText(const QVariant& v)
 {
@@ -376,27 +413,19 @@ private:
     void runSection(DataSection& s)
     {
         Pipeline* p = s.pipeline;
-        Pipeline* savedPipeline = m_ctx.pipeline;
-        const int savedRow = m_ctx.rowNumber;
-        m_ctx.pipeline = p;
-        m_ctx.rowNumber = 0;
-        if (p && !p->currentRowOnly())
-            p->refresh();
-        bool any = p ? p->walkFirst() : true;
-        if (!any && !s.printIfEmpty) {
-            m_ctx.pipeline = savedPipeline;
-            m_ctx.rowNumber = savedRow;
+        SectionWalk walk(m_ctx, p);
+        if (!walk.any && !s.printIfEmpty)
             return;
-        }
         printBand(s.header.get());
         std::vector<QString> keys(s.groups.size());
         bool firstRow = true;
         // Group footers print after the cursor has moved to the next group's first row; they read
         // the row before it from this copy.
-        const bool footers = p && std::any_of(s.groups.begin(), s.groups.end(), [](const auto& g) { return g->footer != nullptr; });
+        const bool footers =
+            p && std::any_of(s.groups.begin(), s.groups.end(), [](const auto& g) { return g->footer != nullptr; });
         std::unique_ptr<TablePipeline> previous;
         size_t openCount = 0;
-        while (any) {
+        while (walk.any) {
             size_t level = firstRow ? 0 : s.groups.size();
             for (size_t i = 0; i < s.groups.size() && !firstRow; ++i) {
                 if (keyText(groupKey(*s.groups[i], p)) != keys[i]) {
@@ -431,7 +460,7 @@ private:
                 previous->addRow(std::move(values));
                 previous->first();
             }
-            any = p ? p->walkNext() : false;
+            walk.next();
             firstRow = false;
         }
         while (openCount > 0) {
@@ -439,8 +468,6 @@ private:
             closeGroup(*s.groups[openCount], p, previous.get());
         }
         printBand(s.footer.get());
-        m_ctx.pipeline = savedPipeline;
-        m_ctx.rowNumber = savedRow;
     }
 
     void openGroup(Group& g, DataSection& s, bool notFirst)
@@ -485,14 +512,7 @@ private:
     // A sub-report: its section laid out inside the item's area, rows stacked from the top.
     void layoutRegion(DataSection& s, BandImage& out, double& y, double x0)
     {
-        Pipeline* p = s.pipeline;
-        Pipeline* savedPipeline = m_ctx.pipeline;
-        const int savedRow = m_ctx.rowNumber;
-        m_ctx.pipeline = p;
-        m_ctx.rowNumber = 0;
-        if (p && !p->currentRowOnly())
-            p->refresh();
-        bool any = p ? p->walkFirst() : true;
+        SectionWalk walk(m_ctx, s.pipeline);
         auto put = [&](Band* band) {
             if (!band)
                 return;
@@ -502,20 +522,17 @@ private:
                 y += h;
             }
         };
-        if (any || s.printIfEmpty) {
-            put(s.header.get());
-            while (any) {
-                ++m_ctx.rowNumber;
-                put(s.detail.get());
-                for (auto& d : s.details)
-                    layoutRegion(*d, out, y, x0);
-                m_ctx.pipeline = p;
-                any = p ? p->walkNext() : false;
-            }
-            put(s.footer.get());
+        if (!walk.any && !s.printIfEmpty)
+            return;
+        put(s.header.get());
+        while (walk.any) {
+            ++m_ctx.rowNumber;
+            put(s.detail.get());
+            for (auto& d : s.details)
+                layoutRegion(*d, out, y, x0);
+            walk.next();
         }
-        m_ctx.pipeline = savedPipeline;
-        m_ctx.rowNumber = savedRow;
+        put(s.footer.get());
     }
 
     // ---- bands and items ------------------------------------------------------------------------
@@ -534,7 +551,7 @@ private:
         const bool kept = item.keepTogether || item.overflow == OverflowMode::Reprint;
         const bool reprint = item.overflow == OverflowMode::Reprint;
         if (!item.wordWrap && !text.contains(QLatin1Char('\n'))) {
-            TextRun run{QRectF(r.left(), 0, r.width(), r.height()), text, font, item.halign,
+            TextRun run{QRectF(r.left(), 0, r.width(), r.height()),   text,          font,      item.halign,
                         item.superscript ? VAlign::Top : item.valign, item.rotation, item.color};
             c.image.texts.push_back({std::move(run), 0, r.height(), reprint});
             return c;
@@ -542,8 +559,8 @@ private:
         const bool rotated = item.rotation == 90 || item.rotation == 270;
         const double along = rotated ? r.height() : r.width();
         const double across = rotated ? r.width() : r.height();
-        std::vector<QString> lines = item.wordWrap ? TextMeasure::wrap(font, text, along)
-                                                   : TextMeasure::wrap(font, text, 1e6);
+        std::vector<QString> lines =
+            item.wordWrap ? TextMeasure::wrap(font, text, along) : TextMeasure::wrap(font, text, 1e6);
         const double lh = TextMeasure::lineHeight(font) * item.lineSpacing;
         const bool grows = item.stretch && !rotated;
         if (!grows) {
@@ -622,8 +639,8 @@ private:
                         continue;
                     const QTextCharFormat fmt = frag.charFormat();
                     const FontSpec font = fromQFont(fmt.font().resolve(doc->defaultFont()));
-                    const QColor color = fmt.foreground().style() == Qt::NoBrush ? QColor(Qt::black)
-                                                                                   : fmt.foreground().color();
+                    const QColor color =
+                        fmt.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : fmt.foreground().color();
                     const double top =
                         TextMeasure::pxToMm(origin.y() + line.y() + line.ascent()) - TextMeasure::ascent(font);
                     const double h = TextMeasure::lineHeight(font);
@@ -649,8 +666,13 @@ private:
                         if (!piece.trimmed().isEmpty()) {
                             const double x1 = TextMeasure::pxToMm(origin.x() + line.cursorToX(start));
                             const double x2 = TextMeasure::pxToMm(origin.x() + line.cursorToX(end));
-                            TextRun run{QRectF(x0 + item.rect.left() + x1, top, std::max(0.1, x2 - x1), h), piece,
-                                        font, HAlign::Left, VAlign::Top, 0, color};
+                            TextRun run{QRectF(x0 + item.rect.left() + x1, top, std::max(0.1, x2 - x1), h),
+                                        piece,
+                                        font,
+                                        HAlign::Left,
+                                        VAlign::Top,
+                                        0,
+                                        color};
                             c.image.texts.push_back({std::move(run), kept ? 0 : lineTop, kept ? -1 : lineBottom,
                                                      item.overflow == OverflowMode::Reprint});
                         }
@@ -683,10 +705,10 @@ private:
             ItemContent c;
             c.natural = item.rect.height();
             if (!item.image.isNull())
-                c.image.images.push_back({ImageElement{QRectF(x0 + item.rect.left(), 0, item.rect.width(),
-                                                              item.rect.height()),
-                                                       item.image, item.keepAspect},
-                                          0, item.rect.height(), item.overflow == OverflowMode::Reprint});
+                c.image.images.push_back(
+                    {ImageElement{QRectF(x0 + item.rect.left(), 0, item.rect.width(), item.rect.height()), item.image,
+                                  item.keepAspect},
+                     0, item.rect.height(), item.overflow == OverflowMode::Reprint});
             return c;
         }
         case ItemKind::SubReport: {
@@ -698,8 +720,7 @@ private:
                 c.natural = std::max(item.rect.height(), y);
             } else {
                 c.natural = item.rect.height();
-                std::erase_if(c.image.texts,
-                              [&](const PText& t) { return t.run.box.bottom() > c.natural + eps; });
+                std::erase_if(c.image.texts, [&](const PText& t) { return t.run.box.bottom() > c.natural + eps; });
             }
             return c;
         }
@@ -746,8 +767,9 @@ private:
             std::vector<size_t> order(placed.size());
             for (size_t i = 0; i < order.size(); ++i)
                 order[i] = i;
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return placed[a].item->rect.top() < placed[b].item->rect.top(); });
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return placed[a].item->rect.top() < placed[b].item->rect.top();
+            });
             for (size_t oj = 0; oj < order.size(); ++oj) {
                 Placed& pj = placed[order[oj]];
                 double s = 0;

@@ -35,10 +35,10 @@ private:
 };
 
 struct GenerateResult {
-    bool complete = false;  // false when cancelled or failed
+    bool complete = false; // false when cancelled or failed
     bool cancelled = false;
     int pages = 0;
-    QString error;          // Turkish message of a data error
+    QString error; // Turkish message of a data error
 };
 
 GenerateResult generate(Report& report, PageConsumer& consumer);

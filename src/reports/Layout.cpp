@@ -283,22 +283,27 @@ Item* Band::find(const QString& itemName) const
 
 // ---- sections and report -------------------------------------------------------------------------
 
+namespace {
+Band& newBand(std::unique_ptr<Band>& slot, BandKind kind, const QString& name, double heightMm)
+{
+    slot = std::make_unique<Band>(kind, name, heightMm);
+    return *slot;
+}
+} // namespace
+
 Band& DataSection::setHeader(double heightMm)
 {
-    header = std::make_unique<Band>(BandKind::ColumnHeader, name + QStringLiteral("_header"), heightMm);
-    return *header;
+    return newBand(header, BandKind::ColumnHeader, name + QStringLiteral("_header"), heightMm);
 }
 
 Band& DataSection::setDetail(double heightMm)
 {
-    detail = std::make_unique<Band>(BandKind::Detail, name + QStringLiteral("_detail"), heightMm);
-    return *detail;
+    return newBand(detail, BandKind::Detail, name + QStringLiteral("_detail"), heightMm);
 }
 
 Band& DataSection::setFooter(double heightMm)
 {
-    footer = std::make_unique<Band>(BandKind::Summary, name + QStringLiteral("_footer"), heightMm);
-    return *footer;
+    return newBand(footer, BandKind::Summary, name + QStringLiteral("_footer"), heightMm);
 }
 
 Group& DataSection::addGroup(const QString& keyField, double headerHeightMm, double footerHeightMm)
@@ -344,32 +349,27 @@ Report::~Report() = default;
 
 Band& Report::setTitle(double heightMm)
 {
-    title = std::make_unique<Band>(BandKind::Title, QStringLiteral("title"), heightMm);
-    return *title;
+    return newBand(title, BandKind::Title, QStringLiteral("title"), heightMm);
 }
 
 Band& Report::setPageHeader(double heightMm)
 {
-    pageHeader = std::make_unique<Band>(BandKind::PageHeader, QStringLiteral("pageHeader"), heightMm);
-    return *pageHeader;
+    return newBand(pageHeader, BandKind::PageHeader, QStringLiteral("pageHeader"), heightMm);
 }
 
 Band& Report::setColumnHeader(double heightMm)
 {
-    columnHeader = std::make_unique<Band>(BandKind::ColumnHeader, QStringLiteral("columnHeader"), heightMm);
-    return *columnHeader;
+    return newBand(columnHeader, BandKind::ColumnHeader, QStringLiteral("columnHeader"), heightMm);
 }
 
 Band& Report::setSummary(double heightMm)
 {
-    summary = std::make_unique<Band>(BandKind::Summary, QStringLiteral("summary"), heightMm);
-    return *summary;
+    return newBand(summary, BandKind::Summary, QStringLiteral("summary"), heightMm);
 }
 
 Band& Report::setPageFooter(double heightMm)
 {
-    pageFooter = std::make_unique<Band>(BandKind::PageFooter, QStringLiteral("pageFooter"), heightMm);
-    return *pageFooter;
+    return newBand(pageFooter, BandKind::PageFooter, QStringLiteral("pageFooter"), heightMm);
 }
 
 Pipeline* Report::pipeline(const QString& pipelineName) const

@@ -35,9 +35,9 @@ struct RenderState;
 // What hooks see while a report generates.
 struct PrintContext {
     Report& report;
-    int pageNumber = 0;  // 1-based page being filled
-    int rowNumber = 0;   // running number of the current row in its section (1-based)
-    int totalRows = 0;   // rows printed so far by all detail bands
+    int pageNumber = 0;           // 1-based page being filled
+    int rowNumber = 0;            // running number of the current row in its section (1-based)
+    int totalRows = 0;            // rows printed so far by all detail bands
     Pipeline* pipeline = nullptr; // the pipeline of the section being printed, if any
 };
 
@@ -45,11 +45,11 @@ enum class ItemKind { Label, Field, Memo, RichText, Picture, Line, Shape, System
 
 // Values a System item prints.
 enum class SystemValue {
-    PageNumber,      // "3"
-    PageCount,       // "12" (resolved when the last page exists)
-    PageNofM,        // "3 / 12"
-    RowNumber,       // running row number of the section
-    Date,            // today, dd/MM/yyyy
+    PageNumber, // "3"
+    PageCount,  // "12" (resolved when the last page exists)
+    PageNofM,   // "3 / 12"
+    RowNumber,  // running row number of the section
+    Date,       // today, dd/MM/yyyy
 };
 
 enum class OverflowMode {
@@ -64,14 +64,14 @@ public:
 
     ItemKind kind;
     QString name;
-    QRectF rect;      // mm, relative to the band
+    QRectF rect; // mm, relative to the band
     bool visible = true;
     FontSpec font;
     HAlign halign = HAlign::Left;
     VAlign valign = VAlign::Top;
     QColor color = Qt::black;
-    int rotation = 0;          // 0, 90 or 270
-    bool superscript = false;  // printed smaller and raised, as the "2" of m²
+    int rotation = 0;         // 0, 90 or 270
+    bool superscript = false; // printed smaller and raised, as the "2" of m²
 
     // Label / memo text. A label's caption may hold "{page}", "{pages}" and "{row}".
     QString text;
@@ -83,8 +83,8 @@ public:
 
     // Memo and rich text.
     bool wordWrap = false;
-    bool stretch = false;       // grows downward with its text; items below it shift down
-    bool keepTogether = false;  // never split over two pages (unless longer than a page)
+    bool stretch = false;      // grows downward with its text; items below it shift down
+    bool keepTogether = false; // never split over two pages (unless longer than a page)
     OverflowMode overflow = OverflowMode::Break;
     double lineSpacing = 1.0;   // multiple of the font's line height
     bool stretchToBand = false; // lines and shapes: take the band's final height (column rules)
@@ -115,7 +115,10 @@ enum class BandKind { Title, PageHeader, ColumnHeader, GroupHeader, GroupFooter,
 
 class Band {
 public:
-    Band(BandKind bandKind, QString bandName, double heightMm) : kind(bandKind), name(std::move(bandName)), height(heightMm) {}
+    Band(BandKind bandKind, QString bandName, double heightMm)
+        : kind(bandKind), name(std::move(bandName)), height(heightMm)
+    {
+    }
     BandKind kind;
     QString name;
     double height;
@@ -148,20 +151,20 @@ struct Group {
     std::function<QVariant(PrintContext&)> key;
     std::unique_ptr<Band> header;
     std::unique_ptr<Band> footer;
-    bool startNewPage = false;       // each group after the first starts on a new page
-    bool repeatHeader = false;       // header printed again at the top of every page of the group
-    bool keepWithFirstRow = true;    // never leave the header alone at the foot of a page
+    bool startNewPage = false;    // each group after the first starts on a new page
+    bool repeatHeader = false;    // header printed again at the top of every page of the group
+    bool keepWithFirstRow = true; // never leave the header alone at the foot of a page
 };
 
 struct DataSection {
     QString name;
     Pipeline* pipeline = nullptr;
-    std::unique_ptr<Band> header;  // before the first row (column titles of a sub-report)
+    std::unique_ptr<Band> header;               // before the first row (column titles of a sub-report)
     std::vector<std::unique_ptr<Group>> groups; // outermost first
     std::unique_ptr<Band> detail;
     std::vector<std::unique_ptr<DataSection>> details; // printed after each detail row
-    std::unique_ptr<Band> footer;  // after the last row
-    bool printIfEmpty = false;     // print header and footer when there are no rows
+    std::unique_ptr<Band> footer;                      // after the last row
+    bool printIfEmpty = false;                         // print header and footer when there are no rows
 
     Band& setHeader(double heightMm);
     Band& setDetail(double heightMm);
@@ -183,7 +186,7 @@ enum class Orientation { Portrait, Landscape };
 struct PageSetup {
     PaperSize paper = PaperSize::A4;
     Orientation orientation = Orientation::Portrait;
-    double customWidthMm = 210;  // for Custom: portrait width and height
+    double customWidthMm = 210; // for Custom: portrait width and height
     double customHeightMm = 297;
     Margins margins;
     int copies = 1;
@@ -227,8 +230,7 @@ public:
     Band& setPageFooter(double heightMm);
 
     // The report owns its pipelines; returns the raw pointer items and sections refer to.
-    template <class P>
-    P* addPipeline(std::unique_ptr<P> pipeline)
+    template <class P> P* addPipeline(std::unique_ptr<P> pipeline)
     {
         P* raw = pipeline.get();
         m_pipelines.push_back(std::move(pipeline));

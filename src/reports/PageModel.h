@@ -87,7 +87,10 @@ struct Document {
 };
 
 // Private-use character standing for the total page count inside a text run.
-inline QChar pageCountToken() { return QChar(0xE000); }
+inline QChar pageCountToken()
+{
+    return QChar(0xE000);
+}
 QString resolveText(const QString& text, int pageCount);
 
 // The plain-text dump tests compare against reference files: one header line per page, then every

@@ -17,7 +17,7 @@
 namespace orv::db {
 class Connection;
 class Statement;
-}
+} // namespace orv::db
 
 namespace orv::reports {
 
@@ -44,6 +44,8 @@ public:
     virtual int count() const { return -1; }
     // Re-reads the rows after the master moved (or at the start of a generation).
     virtual void refresh() {}
+    // Called when the report has walked the rows (a dataset goes back to the row it stood on).
+    virtual void walkEnded() {}
 
     // Walking as the report does: honours current-row-only mode.
     bool walkFirst() { return m_currentRowOnly ? hasRow() || first() : first(); }

@@ -53,31 +53,32 @@ bool printToPdf(Report& report, const QString& path, Messenger& messenger, Progr
     return true;
 }
 
-bool printToSink(Report& report, OutputSink& sink, Messenger& messenger, Progress& progress)
-{
-    Document doc;
-    {
-        ProgressScope scope(progress, kPreparing, 0);
-        prepareDocument(report, doc);
-        DocumentCollector collector(doc);
-        ProgressConsumer consumer(collector, progress);
-        const GenerateResult r = generate(report, consumer);
-        doc.complete = r.complete;
-        if (!reportFailure(r, messenger))
-            return false;
-    }
-    return sink.output(doc, messenger);
-}
+namespace {
 
-bool dumpReport(Report& report, QString& text, Messenger& messenger, Progress& progress)
+// Generates every page into doc; false (reported) when cancelled or failed.
+bool generateAll(Report& report, Document& doc, Messenger& messenger, Progress& progress)
 {
-    Document doc;
     ProgressScope scope(progress, kPreparing, 0);
     prepareDocument(report, doc);
     DocumentCollector collector(doc);
     ProgressConsumer consumer(collector, progress);
     const GenerateResult r = generate(report, consumer);
-    if (!reportFailure(r, messenger))
+    doc.complete = r.complete;
+    return reportFailure(r, messenger);
+}
+
+} // namespace
+
+bool printToSink(Report& report, OutputSink& sink, Messenger& messenger, Progress& progress)
+{
+    Document doc;
+    return generateAll(report, doc, messenger, progress) && sink.output(doc, messenger);
+}
+
+bool dumpReport(Report& report, QString& text, Messenger& messenger, Progress& progress)
+{
+    Document doc;
+    if (!generateAll(report, doc, messenger, progress))
         return false;
     text = dumpDocument(doc);
     return true;

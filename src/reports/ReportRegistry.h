@@ -25,8 +25,8 @@ class Report;
 
 struct ReportEnv {
     db::Connection& connection;
-    AppContext* app = nullptr;         // null on the command line without a data module
-    QMap<QString, QString> options;    // KEY=VALUE pairs given by the caller (keys upper case)
+    AppContext* app = nullptr;      // null on the command line without a data module
+    QMap<QString, QString> options; // KEY=VALUE pairs given by the caller (keys upper case)
 
     QString option(const QString& key, const QString& fallback = {}) const
     {

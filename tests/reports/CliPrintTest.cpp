@@ -12,15 +12,19 @@ class CliPrint : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A project from the template, with three parcels and their nature codes.
         project = home.file(QStringLiteral("p.tkdb"));
-        orv::db::Connection conn(project, orv::db::Connection::Mode::ReadWriteCreate);
-        conn.execScript(QStringLiteral("CREATE TABLE PARSEL(PARSEL_ID INTEGER PRIMARY KEY, ADA INTEGER, PARSEL INTEGER,"
-                                       " NITELIK TEXT, YUZOLCUM DOUBLE);"));
+        const auto made = orv::test::runCli({QStringLiteral("new"), project});
+        ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+        orv::db::Connection conn(project);
         orv::db::Transaction tx(conn);
-        const char* sql = "INSERT INTO PARSEL(ADA, PARSEL, NITELIK, YUZOLCUM) VALUES(?, ?, ?, ?)";
-        conn.execute(QString::fromLatin1(sql), {101, 2, QStringLiteral("Tarla"), 1234.5});
-        conn.execute(QString::fromLatin1(sql), {101, 1, QStringLiteral("Bağ"), 0.0});
-        conn.execute(QString::fromLatin1(sql), {102, 1, QStringLiteral("Çayır ve ağıl"), 20500.125});
+        conn.execute(QStringLiteral("DELETE FROM KOD_NITELIK"));
+        conn.execute(QStringLiteral("INSERT INTO KOD_NITELIK(ID, ADI) VALUES(1, 'Tarla'), (2, 'Bağ'), (3, ?)"),
+                     {QStringLiteral("Çayır ve ağıl")});
+        const QString sql = QStringLiteral("INSERT INTO PARSEL(ADA, PARSEL, NITELIK, YUZOLCUM) VALUES(?, ?, ?, ?)");
+        conn.execute(sql, {101, 2, 1, 1234.5});
+        conn.execute(sql, {101, 1, 2, 0.0});
+        conn.execute(sql, {102, 1, 3, 20500.125});
         tx.commit();
     }
     QString readText(const QString& path)
@@ -36,8 +40,8 @@ TEST_F(CliPrint, WritesPdfAndDump)
 {
     const QString pdf = home.file(QStringLiteral("out.pdf"));
     const QString dump = home.file(QStringLiteral("out.txt"));
-    const auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("rpparsel"), project, QStringLiteral("--pdf"),
-                                      pdf, QStringLiteral("--dump"), dump});
+    const auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("rpparsel"), project,
+                                      QStringLiteral("--pdf"), pdf, QStringLiteral("--dump"), dump});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
     const QString text = readText(dump);
@@ -51,8 +55,9 @@ TEST_F(CliPrint, WritesPdfAndDump)
 TEST_F(CliPrint, OptionLimitsTheListToOneBlock)
 {
     const QString dump = home.file(QStringLiteral("ada.txt"));
-    const auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), project, QStringLiteral("--dump"),
-                                      dump, QStringLiteral("--option"), QStringLiteral("ADA=102")});
+    const auto r =
+        orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), project, QStringLiteral("--dump"), dump,
+                           QStringLiteral("--option"), QStringLiteral("ADA=102")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString text = readText(dump);
     EXPECT_TRUE(text.contains(QStringLiteral("\"Ada 102\"")));
@@ -75,8 +80,9 @@ TEST_F(CliPrint, BadWordsAreUsageErrors)
 
 TEST_F(CliPrint, MissingProjectOrTableIsAReportedFailure)
 {
-    auto r = orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), home.file(QStringLiteral("yok.tkdb")),
-                                QStringLiteral("--dump"), home.file(QStringLiteral("x.txt"))});
+    auto r =
+        orv::test::runCli({QStringLiteral("print"), QStringLiteral("RPPARSEL"), home.file(QStringLiteral("yok.tkdb")),
+                           QStringLiteral("--dump"), home.file(QStringLiteral("x.txt"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Proje dosyası bulunamadı")));
     const QString empty = home.file(QStringLiteral("bos.tkdb"));

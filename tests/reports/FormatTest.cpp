@@ -32,11 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1234.5, "#.00", "1234,50"}, FormatCase{1234.5, "#,##0.00", "1.234,50"},
                       FormatCase{1234567.891, "#,##0.00", "1.234.567,89"}, FormatCase{-1234.5, "#,##0.00", "-1.234,50"},
                       FormatCase{999.999, "#,##0.00", "1.000,00"}, FormatCase{12, "0.00", "12,00"},
-                      FormatCase{2.675, "0.00", "2,68"},   // the decimal 2.675 rounds half to even: up to 8
-                      FormatCase{0.125, "0.00", "0,12"},   // half to even: down to 2
-                      FormatCase{0.135, "0.00", "0,14"}, FormatCase{-0.001, "0.00", "0,00"},
-                      FormatCase{0, "#", ""}, FormatCase{0, "0", "0"}, FormatCase{1.25, "", "1,25"},
-                      FormatCase{3, "", "3"}, FormatCase{-0.5, "", "-0,5"}, FormatCase{1e15, "", "1000000000000000"},
+                      FormatCase{2.675, "0.00", "2,68"}, // the decimal 2.675 rounds half to even: up to 8
+                      FormatCase{0.125, "0.00", "0,12"}, // half to even: down to 2
+                      FormatCase{0.135, "0.00", "0,14"}, FormatCase{-0.001, "0.00", "0,00"}, FormatCase{0, "#", ""},
+                      FormatCase{0, "0", "0"}, FormatCase{1.25, "", "1,25"}, FormatCase{3, "", "3"},
+                      FormatCase{-0.5, "", "-0,5"}, FormatCase{1e15, "", "1000000000000000"},
                       FormatCase{1.5, "0.0#", "1,5"}, FormatCase{1.567, "0.0#", "1,57"},
                       FormatCase{12.5, "#,##0.00' TL'", "12,50 TL"}, FormatCase{-3, "0;(0)", "(3)"},
                       FormatCase{0, "0.00;-0.00;'yok'", "yok"}, FormatCase{1234, "#,##0", "1.234"}));
@@ -76,9 +76,15 @@ TEST(NumberParse, AcceptsCommaOrDot)
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"1,25", true, 1.25},        {"1.25", true, 1.25},  {"1.234,5", true, 1234.5},
-                 {"1,234.5", true, 1234.5},   {" 12 ", true, 12},    {"1.234.567", true, 1234567},
-                 {"", false, 0},              {"abc", false, 0},     {"1,2,3", false, 0}};
+    } cases[] = {{"1,25", true, 1.25},
+                 {"1.25", true, 1.25},
+                 {"1.234,5", true, 1234.5},
+                 {"1,234.5", true, 1234.5},
+                 {" 12 ", true, 12},
+                 {"1.234.567", true, 1234567},
+                 {"", false, 0},
+                 {"abc", false, 0},
+                 {"1,2,3", false, 0}};
     for (const auto& c : cases) {
         bool ok = false;
         const double v = orv::numbers::parse(QString::fromUtf8(c.text), &ok);
@@ -87,15 +93,6 @@ TEST(NumberParse, AcceptsCommaOrDot)
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
         }
     }
-}
-
-TEST(NumberRound, HalfToEvenOnTheDecimalValue)
-{
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(2.675, 2), 2.68);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(2.665, 2), 2.66);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(-0.5, 0), -0.0);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(1.5, 0), 2);
-    EXPECT_DOUBLE_EQ(orv::numbers::roundHalfEven(9.995, 2), 10.0);
 }
 
 } // namespace

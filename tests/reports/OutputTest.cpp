@@ -4,8 +4,8 @@
 
 #include "reports/OutputSink.h"
 #include "reports/PdfWriter.h"
-#include "reports/ReportOutput.h"
 #include "reports/Pipeline.h"
+#include "reports/ReportOutput.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -49,7 +49,8 @@ TEST(PdfOutput, TurkishTextSurvivesWithEmbeddedFonts)
     orv::RecordingMessenger messenger;
     orv::NullProgress progress;
     orv::test::ensureGuiApplication();
-    ASSERT_TRUE(printToPdf(*report, path, messenger, progress)) << messenger.texts().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(printToPdf(*report, path, messenger, progress))
+        << messenger.texts().join(QLatin1Char('\n')).toStdString();
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
     EXPECT_EQ(text.count(kTurkish), 2) << text.toStdString();
     EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains(QStringLiteral("1/1"))) << text.toStdString();
@@ -106,7 +107,8 @@ TEST(Sinks, RecorderSeesCopiesDuplexAndDialog)
 TEST(Sinks, CancelledGenerationOutputsNothing)
 {
     auto report = std::make_unique<Report>(QStringLiteral("LONG"));
-    auto* p = report->addPipeline(std::make_unique<TablePipeline>(QStringLiteral("p"), QStringList{QStringLiteral("N")}));
+    auto* p =
+        report->addPipeline(std::make_unique<TablePipeline>(QStringLiteral("p"), QStringList{QStringLiteral("N")}));
     for (int i = 0; i < 500; ++i)
         p->addRow({i});
     report->main.pipeline = p;

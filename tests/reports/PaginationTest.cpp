@@ -56,6 +56,17 @@ Item& memoDetail(Report& r, Pipeline* p)
     return memo;
 }
 
+// The words of the texts starting with stem, over all pages, in order.
+QString printedWords(const Document& doc, const QString& stem)
+{
+    QStringList printed;
+    for (const Page& page : doc.pages)
+        for (const TextRun& t : page.texts)
+            if (t.text.startsWith(stem))
+                printed << t.text.split(QLatin1Char(' '));
+    return printed.join(QLatin1Char(' '));
+}
+
 QStringList pageTexts(const Page& page, int pageCount)
 {
     QStringList out;
@@ -73,18 +84,14 @@ TEST(Pagination, StretchingMemoBreaksBetweenLinesAndShiftsItemsBelow)
     ASSERT_GE(doc.pageCount(), 2);
     expectMatchesReference(dumpDocument(doc), QStringLiteral("memo_break.txt"));
     // Every word of the long memo is printed once, in order, over the pages.
-    QStringList printed;
-    for (const Page& page : doc.pages)
-        for (const TextRun& t : page.texts)
-            if (t.text.startsWith(QStringLiteral("kelime")))
-                printed << t.text.split(QLatin1Char(' '));
-    EXPECT_EQ(printed.join(QLatin1Char(' ')), words(60));
+    EXPECT_EQ(printedWords(doc, QStringLiteral("kelime")), words(60));
 }
 
 TEST(Pagination, KeptMemoMovesWholeToTheNextPage)
 {
     auto r = smallReport(QStringLiteral("KEEP"));
-    Pipeline* p = memoRows(*r, {{1, words(40, QStringLiteral("alfa"))}, {2, words(40, QStringLiteral("beta"))},
+    Pipeline* p = memoRows(*r, {{1, words(40, QStringLiteral("alfa"))},
+                                {2, words(40, QStringLiteral("beta"))},
                                 {3, words(10, QStringLiteral("gama"))}});
     memoDetail(*r, p).keepTogether = true;
     const Document doc = generateOrFail(*r);
@@ -109,12 +116,7 @@ TEST(Pagination, MemoLongerThanAPageStillBreaks)
     memoDetail(*r, p).keepTogether = true;
     const Document doc = generateOrFail(*r);
     EXPECT_GE(doc.pageCount(), 3);
-    QStringList printed;
-    for (const Page& page : doc.pages)
-        for (const TextRun& t : page.texts)
-            if (t.text.startsWith(QStringLiteral("kelime")))
-                printed << t.text.split(QLatin1Char(' '));
-    EXPECT_EQ(printed.join(QLatin1Char(' ')), words(200));
+    EXPECT_EQ(printedWords(doc, QStringLiteral("kelime")), words(200));
 }
 
 TEST(Pagination, ReprintedItemsRepeatOnTheContinuationPage)
@@ -210,7 +212,9 @@ TEST(RichText, BreaksAcrossPagesBetweenLinesKeepingFormats)
     auto doc = std::make_shared<QTextDocument>();
     QString html;
     for (int i = 1; i <= 9; ++i)
-        html += QStringLiteral("<p>Paragraf %1: <b>kalın</b> ve <i>eğik</i> %2</p>").arg(i).arg(words(20, QStringLiteral("söz")));
+        html += QStringLiteral("<p>Paragraf %1: <b>kalın</b> ve <i>eğik</i> %2</p>")
+                    .arg(i)
+                    .arg(words(20, QStringLiteral("söz")));
     doc->setHtml(html);
     Band& title = r->setTitle(20);
     Item& rich = title.addRichText(doc, QRectF(0, 0, 90, 20));

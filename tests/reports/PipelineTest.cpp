@@ -121,14 +121,17 @@ protected:
     void SetUp() override
     {
         conn.open(dir.filePath(QStringLiteral("q.tkdb")), orv::db::Connection::Mode::ReadWriteCreate);
-        conn.execScript(QStringLiteral("CREATE TABLE PARSEL(PARSEL_ID INTEGER PRIMARY KEY, ADA INTEGER, PARSEL INTEGER);"
-                                       "CREATE TABLE MALIK(ID INTEGER PRIMARY KEY, PARSEL_ID INTEGER, AD TEXT);"));
+        conn.execScript(
+            QStringLiteral("CREATE TABLE PARSEL(PARSEL_ID INTEGER PRIMARY KEY, ADA INTEGER, PARSEL INTEGER);"
+                           "CREATE TABLE MALIK(ID INTEGER PRIMARY KEY, PARSEL_ID INTEGER, AD TEXT);"));
         orv::db::Transaction tx(conn);
         for (int i = 1; i <= 4; ++i)
-            conn.execute(QStringLiteral("INSERT INTO PARSEL(PARSEL_ID, ADA, PARSEL) VALUES(?, ?, ?)"), {i, 100 + i % 2, i});
+            conn.execute(QStringLiteral("INSERT INTO PARSEL(PARSEL_ID, ADA, PARSEL) VALUES(?, ?, ?)"),
+                         {i, 100 + i % 2, i});
         conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(2, ?)"), {QStringLiteral("Ömer")});
         conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(2, ?)"), {QStringLiteral("Şule")});
-        conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(4, ?)"), {QStringLiteral("x'); DROP TABLE MALIK; --")});
+        conn.execute(QStringLiteral("INSERT INTO MALIK(PARSEL_ID, AD) VALUES(4, ?)"),
+                     {QStringLiteral("x'); DROP TABLE MALIK; --")});
         tx.commit();
     }
     QTemporaryDir dir;
@@ -139,8 +142,8 @@ TEST_F(QueryPipelineTest, BindsParametersAndFollowsTheMaster)
 {
     Report r(QStringLiteral("Q"));
     auto* master = r.addPipeline(std::make_unique<QueryPipeline>(
-        QStringLiteral("parsel"), conn, QStringLiteral("SELECT PARSEL_ID, PARSEL FROM PARSEL WHERE ADA = ? ORDER BY PARSEL"),
-        QVariantList{100}));
+        QStringLiteral("parsel"), conn,
+        QStringLiteral("SELECT PARSEL_ID, PARSEL FROM PARSEL WHERE ADA = ? ORDER BY PARSEL"), QVariantList{100}));
     auto* detail = r.addPipeline(std::make_unique<QueryPipeline>(
         QStringLiteral("malik"), conn, QStringLiteral("SELECT AD FROM MALIK WHERE PARSEL_ID = :PID ORDER BY ID")));
     detail->setMaster(master, {{QStringLiteral("PARSEL_ID"), QStringLiteral(":PID")}});
@@ -178,6 +181,32 @@ TEST_F(QueryPipelineTest, DatabaseErrorEndsTheGenerationWithAMessage)
     EXPECT_FALSE(res.complete);
     EXPECT_TRUE(res.error.startsWith(QStringLiteral("Rapor hazırlanamadı"))) << res.error.toStdString();
     EXPECT_FALSE(doc.complete);
+}
+
+} // namespace
+
+#include "db/Dataset.h"
+#include "reports/DatasetPipeline.h"
+
+namespace {
+
+TEST_F(QueryPipelineTest, DatasetWalkedWholeReturnsToItsRow)
+{
+    orv::db::Dataset ds(conn, QStringLiteral("Parsel"));
+    ds.setSql(QStringLiteral("SELECT PARSEL_ID, PARSEL FROM PARSEL ORDER BY PARSEL_ID"));
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 4);
+    ds.moveTo(2);
+    Report r(QStringLiteral("DS"));
+    auto* p = r.addPipeline(std::make_unique<DatasetPipeline>(QStringLiteral("PlParsel"), ds));
+    r.main.pipeline = p;
+    r.main.setDetail(5).addField(p, QStringLiteral("PARSEL"), QRectF(0, 0, 30, 4), kFont);
+    EXPECT_EQ(texts(generateOrFail(r)),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(ds.currentRow(), 2);
+    p->setCurrentRowOnly(true);
+    EXPECT_EQ(texts(generateOrFail(r)), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(ds.currentRow(), 2);
 }
 
 } // namespace

@@ -70,9 +70,10 @@ int runPrint(Context& ctx)
     return Success;
 }
 
-const CommandRegistrar printCmd({QStringLiteral("print"),
-                                 QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]..."),
-                                 QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
+const CommandRegistrar
+    printCmd({QStringLiteral("print"),
+              QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]..."),
+              QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
 
 } // namespace
 } // namespace orv::cli

@@ -14,14 +14,16 @@ std::unique_ptr<Report> buildParselList(ReportEnv& env)
     report->page.paper = PaperSize::A4;
     report->page.margins = Margins{15, 12, 12, 12};
 
-    QString sql = QStringLiteral("SELECT ADA, PARSEL, NITELIK, YUZOLCUM FROM PARSEL");
+    // The nature is stored as a code of KOD_NITELIK; the list prints its name.
+    QString sql = QStringLiteral("SELECT P.ADA, P.PARSEL, N.ADI AS NITELIK, P.YUZOLCUM FROM PARSEL P"
+                                 " LEFT JOIN KOD_NITELIK N ON N.ID = P.NITELIK");
     QVariantList params;
     const QString ada = env.option(QStringLiteral("ADA"));
     if (!ada.isEmpty()) {
-        sql += QStringLiteral(" WHERE ADA = ?");
+        sql += QStringLiteral(" WHERE P.ADA = ?");
         params << ada.toLongLong();
     }
-    sql += QStringLiteral(" ORDER BY ADA, PARSEL");
+    sql += QStringLiteral(" ORDER BY P.ADA, P.PARSEL");
     Pipeline* parsel =
         report->addPipeline(std::make_unique<QueryPipeline>(QStringLiteral("PlParsel"), env.connection, sql, params));
 
