@@ -44,13 +44,13 @@ std::vector<DmQueryDef> build()
                  QStringLiteral("KISI")});
     q.push_back({QStringLiteral("RPKISI"),
                  QStringLiteral("SELECT K.BABAAD, C.YAKINLIK, COALESCE(K.AD,'') || ' ' || COALESCE(K.SOYAD,'') AS KISI,"
-                                " K.TC_KIMLIK_NO FROM KISI K LEFT JOIN KOD_CINSIYET C ON C.CINSIYET = K.CINSIYET"
+                                " K.TC_KIMLIK_NO FROM KISI K LEFT JOIN KOD_CINSIYET C ON TR_UPPER(C.CINSIYET) = TR_UPPER(K.CINSIYET)"
                                 " WHERE K.KISI_ID = :PRM"),
                  {}});
     q.push_back({QStringLiteral("RPOluKISI"),
                  QStringLiteral("SELECT COALESCE(K.BABAAD,'') || ' ' || COALESCE(C.YAKINLIK,'') || ' ölü ' ||"
                                 " COALESCE(K.AD,'') || ' ' || COALESCE(K.SOYAD,'') AS KISI"
-                                " FROM KISI K LEFT JOIN KOD_CINSIYET C ON C.CINSIYET = K.CINSIYET WHERE K.KISI_ID = :PRM"),
+                                " FROM KISI K LEFT JOIN KOD_CINSIYET C ON TR_UPPER(C.CINSIYET) = TR_UPPER(K.CINSIYET) WHERE K.KISI_ID = :PRM"),
                  {}});
     q.push_back({QStringLiteral("Kod_Rapor"),
                  QStringLiteral("SELECT * FROM KOD_RAPOR WHERE RAPOR_ADI = :PRM1 OR RAPOR_ADI = :PRM2"), {}});
@@ -65,7 +65,7 @@ std::vector<DmQueryDef> build()
                        QStringLiteral(", "), kNameCols,
                        QStringLiteral(", KP.ADI AS PAY, VP.ADI AS VISTPAY, P.TUTANAK_HAZ_TRH, P.KOMISYON_AKTAR,"
                                       " P.ORMAN_TUTANAGI, P.BELGESIZ_SULU, P.BELGESIZ_KURU,"
-                                      " ROUND(P.BELGESIZ_TOPLAM * KP.DEGER * COALESCE(VP.DEGER, 1), 2) AS BELGESIZ_TOPLAM"
+                                      " ROUNDHE(P.BELGESIZ_TOPLAM * KP.DEGER * VP.DEGER, 2) AS BELGESIZ_TOPLAM"
                                       " FROM MALIK M JOIN PARSEL P ON P.ID = M.PARSEL_ID"
                                       " LEFT JOIN KOD_PAY KP ON KP.ID = M.PAY LEFT JOIN KOD_PAY VP ON VP.ID = M.VIST_PAY"),
                        kNames, QStringLiteral(" WHERE M.KISI_ID = :K_ID ORDER BY P.ADA, P.PARSEL")}),
@@ -111,7 +111,7 @@ std::vector<DmQueryDef> build()
         "K.AD || ' ' || K.SOYAD || ' ' || K.BABAAD || ' ' || C.YAKINLIK || ' ' || KP.ADI AS SAHIBI");
     const QString titleOwners = join({QStringLiteral("SELECT M.ID AS MALIK_ID, M.KISI_ID, "), kParcelCols, QStringLiteral(", "),
                                       kNameCols, QStringLiteral(", P.TESCIL_TRH, KP.ADI AS PAY, "), sahibi, kOwnerJoins,
-                                      QStringLiteral(" LEFT JOIN KOD_CINSIYET C ON C.CINSIYET = K.CINSIYET"), kNames,
+                                      QStringLiteral(" LEFT JOIN KOD_CINSIYET C ON TR_UPPER(C.CINSIYET) = TR_UPPER(K.CINSIYET)"), kNames,
                                       QStringLiteral(" WHERE"), kUndisputed});
     q.push_back({QStringLiteral("RPTAPUTEK"), titleOwners + QStringLiteral(" ORDER BY P.ADA, P.PARSEL, M.ID"), {}});
     q.push_back({QStringLiteral("Qrmaho"),

@@ -1,3 +1,4 @@
+#include "db/Schema.h"
 #include "db/UnitDM.h"
 
 #include <QTemporaryDir>
@@ -7,27 +8,11 @@ using namespace orv::db;
 
 namespace {
 
-// The project tables the data module's editing paths touch; the rest of the schema is not needed
-// here (those datasets stay closed and are reported).
-const char* kMiniSchema = R"(
-    CREATE TABLE PARSEL (ID INTEGER PRIMARY KEY AUTOINCREMENT, CILT INTEGER, SAYFA INTEGER, ADA INTEGER, PARSEL INTEGER,
-        PAFTA TEXT(50), YUZOLCUM DOUBLE, Ha TEXT(6), m TEXT(4), dm TEXT(2), NITELIK INTEGER, SOKAK_MEVKI INTEGER,
-        TESPIT INTEGER, EDINIM INTEGER, BIRIM_M2 DOUBLE, MUHTAR INTEGER, KAD_TEK1 INTEGER, KAD_TEK2 INTEGER,
-        BKISI1 INTEGER, BKISI2 INTEGER, BKISI3 INTEGER, KULLANICI INTEGER, KILITLI YESNO);
-    CREATE TABLE MALIK (ID INTEGER PRIMARY KEY AUTOINCREMENT, PARSEL_ID INTEGER, KISI_ID INTEGER, PAY INTEGER,
-        VIST_PAY INTEGER, ISTGRUBU INTEGER);
-    CREATE TABLE EMLAK_BEYANI (ID INTEGER PRIMARY KEY AUTOINCREMENT, PARSEL_ID INTEGER, KISI_ID INTEGER, MEVKI TEXT(50),
-        CILT INTEGER, SAHIFE INTEGER, SIRA INTEGER, YILI INTEGER, YUZOLCUM DOUBLE);
-    CREATE TABLE KISI (KISI_ID INTEGER PRIMARY KEY AUTOINCREMENT, TC_KIMLIK_NO TEXT(11), AD TEXT(100), SOYAD TEXT(50),
-        BABAAD TEXT(50), CINSIYET TEXT(50), UYRUK TEXT(10), NUF_KAY_YER TEXT(50), CILT TEXT(50), SAYFA TEXT(50),
-        DOGUM_TRH TEXT(20), TEL TEXT(50), ADRES TEXT(150), OLM_TRH DATETIME);
-    CREATE TABLE KOD_PAY (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADI TEXT(50), DEGER DOUBLE);
-    CREATE TABLE KOD_NITELIK (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADI TEXT(100), BIRIM_DEGER DOUBLE);
-    CREATE TABLE KOD_CINSIYET (CINSIYET TEXT(5), YAKINLIK TEXT(5));
+const char* kRows = R"(
     INSERT INTO KOD_PAY (ADI, DEGER) VALUES ('TAM', 1), ('1/2', 0.5);
     INSERT INTO KOD_CINSIYET VALUES ('ERKEK', 'Oğlu'), ('KADIN', 'Kızı');
     INSERT INTO KISI (AD, SOYAD, BABAAD, CINSIYET, DOGUM_TRH, TC_KIMLIK_NO) VALUES
-        ('Hazine', '', '', NULL, NULL, NULL), ('Ömer', 'Işık', 'Ali', 'ERKEK', '1950', '12345678901');
+        ('Hazine', '', '', NULL, NULL, NULL), ('Ömer', 'Işık', 'Ali', 'Erkek', '1950', '12345678901');
     INSERT INTO PARSEL (ADA, PARSEL, NITELIK) VALUES (101, 1, NULL), (101, 2, NULL);
     INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 2, 2), (2, 1, 1);
     INSERT INTO EMLAK_BEYANI (PARSEL_ID, SAHIFE, SIRA) VALUES (1, 12, 3);
@@ -40,7 +25,8 @@ protected:
         const QString path = dir.filePath(QStringLiteral("p.tkdb"));
         {
             Connection c(path, Connection::Mode::ReadWriteCreate);
-            c.execScript(QString::fromUtf8(kMiniSchema));
+            schema::createSchema(c);
+            c.execScript(QString::fromUtf8(kRows));
         }
         dm.connectTo(path);
         failures = dm.openAll();
@@ -70,13 +56,29 @@ TEST_F(UnitDMFixture, DatasetsKeepCreationOrderAndNames)
     EXPECT_TRUE(dm.listedEvents(QStringLiteral("BINA")).empty());
 }
 
-TEST_F(UnitDMFixture, MissingTablesAreReportedNotFatal)
+TEST_F(UnitDMFixture, EveryDatasetOpensOnAProjectFile)
 {
+    EXPECT_EQ(failures, QStringList());
+    for (const Dataset* d : dm.datasets())
+        EXPECT_TRUE(d->isActive() || d->name() == QLatin1String("Qrexec")) << d->name().toStdString();
+}
+
+TEST(UnitDM, MissingTablesAreReportedNotFatal)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.tkdb"));
+    {
+        Connection c(path, Connection::Mode::ReadWriteCreate);
+        c.execScript(QStringLiteral("CREATE TABLE PARSEL (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER);"));
+    }
+    TFrmDm dm;
+    dm.connectTo(path);
+    const QStringList failures = dm.openAll();
     EXPECT_TRUE(dm.Parsel().isActive());
-    EXPECT_TRUE(dm.Malik().isActive());
-    EXPECT_TRUE(dm.KisiSec().isActive());
-    EXPECT_FALSE(dm.ds(QStringLiteral("Tapulu")).isActive());
-    EXPECT_TRUE(failures.filter(QStringLiteral("Tapulu:")).size() == 1);
+    EXPECT_FALSE(dm.Malik().isActive());
+    EXPECT_EQ(std::count_if(failures.begin(), failures.end(),
+                            [](const QString& f) { return f.startsWith(QLatin1String("Malik: ")); }),
+              1);
     EXPECT_TRUE(failures.filter(QStringLiteral("Qrexec")).isEmpty());
 }
 
