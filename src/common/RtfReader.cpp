@@ -776,7 +776,7 @@ ReadResult Reader::run()
             // Only white space and NULs may follow the document's closing brace.
             const char c = *m_p;
             if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\0') {
-                error = readError(QStringLiteral("kapanan parantezler açılanlardan fazla."));
+                error = readError(QStringLiteral("parantezler dengesiz (belge kapandıktan sonra içerik var)."));
                 break;
             }
             ++m_p;

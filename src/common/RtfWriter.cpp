@@ -67,6 +67,8 @@ void appendText(QByteArray& out, QStringView text)
         case 0x2011:
             out.append("\\_");
             continue;
+        case 0xFFFC:
+            continue; // an embedded object: RTF of ours carries text only
         case u'\n':
         case u'\r':
         case 0x2029:
