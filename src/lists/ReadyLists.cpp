@@ -2,6 +2,9 @@
 
 #include "lists/QueryGrid.h"
 
+#include "db/Connection.h"
+#include "db/Schema.h"
+
 namespace orv::lists {
 
 const std::vector<ReadyListInfo>& readyLists()
@@ -77,6 +80,16 @@ QString readyListSql(ReadyList list)
 GridTable readyListGrid(db::Connection& connection, ReadyList list)
 {
     return queryGrid(connection, readyListInfo(list).caption, readyListSql(list));
+}
+
+std::optional<GridTable> namedListGrid(db::Connection& connection, const QString& name)
+{
+    std::optional<QString> stored = connection.findView(name);
+    if (!stored)
+        stored = connection.findTable(name);
+    if (!stored)
+        return std::nullopt;
+    return queryGrid(connection, *stored, QStringLiteral("SELECT * FROM %1").arg(db::schema::quoted(*stored)));
 }
 
 } // namespace orv::lists

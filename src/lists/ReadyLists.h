@@ -33,4 +33,9 @@ QString readyListSql(ReadyList list);
 // older project lacks a table the list reads).
 GridTable readyListGrid(db::Connection& connection, ReadyList list);
 
+// Every row of a list query (view) or table of the project by its name, for the lists that other
+// screens show: "Liste_parsel", "LISTE_HISSE", "PARSEL", … The name is checked against the file's
+// own views and tables before it is used. Nothing when there is no such view or table.
+std::optional<GridTable> namedListGrid(db::Connection& connection, const QString& name);
+
 } // namespace orv::lists

@@ -52,6 +52,24 @@ TEST(ExportCli, PersonListAsSylk)
     EXPECT_TRUE(slk.endsWith("E\r\n"));
 }
 
+TEST(ExportCli, AListQueryOfTheProjectByName)
+{
+    orv::test::TempHome home;
+    QTemporaryDir dir;
+    const QString project = makeProject(dir);
+    const QString out = dir.filePath(QStringLiteral("kisi.csv"));
+    const auto r = runCli({QStringLiteral("export"), project, QStringLiteral("kisi_listesi_yok"), QStringLiteral("--out"), out});
+    EXPECT_EQ(r.exitCode, 1);
+    const auto ok = runCli({QStringLiteral("export"), project, QStringLiteral("liste_malik2"), QStringLiteral("--out"), out});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(readAll(out).startsWith("\xEF\xBB\xBFKISI_ID;AD;SOYAD;BABAAD;"));
+    const auto table = runCli({QStringLiteral("export"), project, QStringLiteral("kisi"), QStringLiteral("--out"), out});
+    EXPECT_EQ(table.exitCode, 0);
+    EXPECT_TRUE(readAll(out).startsWith("\xEF\xBB\xBFTC_KIMLIK_NO;"));
+    orv::db::Connection db(project);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 2);
+}
+
 TEST(ExportCli, FormatFromTheNameAndErrors)
 {
     orv::test::TempHome home;
@@ -69,7 +87,10 @@ TEST(ExportCli, FormatFromTheNameAndErrors)
         const char* inErr;
     };
     const Case cases[] = {
-        {{QStringLiteral("export"), project, QStringLiteral("yok"), QStringLiteral("--out"), html}, 2, "Bilinmeyen liste"},
+        {{QStringLiteral("export"), project, QStringLiteral("yok"), QStringLiteral("--out"), html}, 1, "Bilinmeyen liste"},
+        // Names are looked up, never spliced: a name that is no view or table is refused.
+        {{QStringLiteral("export"), project, QStringLiteral("KISI; DROP TABLE KISI"), QStringLiteral("--out"), html}, 1,
+         "Bilinmeyen liste"},
         {{QStringLiteral("export"), project, QStringLiteral("kisi"), QStringLiteral("--format"), QStringLiteral("pdf"),
           QStringLiteral("--out"), html}, 2, "Bilinmeyen biçim"},
         {{QStringLiteral("export"), project, QStringLiteral("kisi")}, 2, "--out"},

@@ -29,8 +29,6 @@ int runExport(Context& ctx)
     ctx.expectNoMore();
 
     const auto list = lists::readyListByName(listName);
-    if (!list)
-        throw UsageError(QStringLiteral("Bilinmeyen liste: %1 (listeler: %2)").arg(listName, listNames()));
     if (out.isEmpty())
         throw UsageError(QStringLiteral("--out DOSYA gerekli."));
     std::optional<lists::ExportFormat> format;
@@ -48,7 +46,18 @@ int runExport(Context& ctx)
 
     try {
         db::Connection connection(project, db::Connection::Mode::ReadOnly);
-        const lists::GridTable grid = lists::readyListGrid(connection, *list);
+        // A ready list, else a list query (view) or table of the project by its name.
+        std::optional<lists::GridTable> named;
+        if (!list) {
+            named = lists::namedListGrid(connection, listName);
+            if (!named) {
+                ctx.messenger.error(QStringLiteral("Bilinmeyen liste: %1 (hazır listeler: %2; ya da projedeki bir "
+                                                   "sorgu veya tablo adı)")
+                                        .arg(listName, listNames()));
+                return Failure;
+            }
+        }
+        const lists::GridTable grid = list ? lists::readyListGrid(connection, *list) : *named;
         const lists::ExportResult written = lists::writeGrid(grid, lists::withExtension(out, *format), *format);
         if (!written.ok) {
             ctx.messenger.error(written.error);
@@ -66,8 +75,8 @@ int runExport(Context& ctx)
 
 const CommandRegistrar exportCmd({QStringLiteral("export"),
                                   QStringLiteral("export PROJE LİSTE --format slk|html|xlsx|csv --out DOSYA"),
-                                  QStringLiteral("Hazır listelerden birini (aski, belgesiz, kisi, teslim) SYLK, HTML, "
-                                                 "Excel veya CSV dosyasına yazar."),
+                                  QStringLiteral("Hazır listelerden birini (aski, belgesiz, kisi, teslim) ya da projedeki bir "
+                                                 "sorguyu/tabloyu SYLK, HTML, Excel veya CSV dosyasına yazar."),
                                   runExport});
 
 } // namespace
