@@ -66,6 +66,56 @@ int compareValues(const QVariant& a, const QVariant& b)
     return datasettext::compare(a.toString(), b.toString());
 }
 
+struct SortField {
+    int field;
+    bool desc;
+};
+
+std::vector<SortField> sortFields(const Dataset& ds, const QString& names)
+{
+    std::vector<SortField> sf;
+    for (const QString& part : names.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const int f = ds.fieldIndex(words.first());
+        if (f < 0)
+            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
+        sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    }
+    return sf;
+}
+
+std::vector<QVariant> sortKey(const Dataset& ds, const std::vector<SortField>& sf, int row)
+{
+    std::vector<QVariant> key;
+    key.reserve(sf.size());
+    for (const auto& s : sf) {
+        QVariant v = ds.value(row, s.field);
+        if (v.typeId() == QMetaType::QString)
+            v = datasettext::sortKey(v.toString());
+        key.push_back(std::move(v));
+    }
+    return key;
+}
+
+// Texts are compared as Turkish sort keys (code-unit order of the key).
+int compareSortKeys(const std::vector<SortField>& sf, const std::vector<QVariant>& a, const std::vector<QVariant>& b)
+{
+    for (size_t k = 0; k < sf.size(); ++k) {
+        const QVariant& x = a[k];
+        const QVariant& y = b[k];
+        int c;
+        if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
+            c = x.toString().compare(y.toString());
+        else
+            c = compareValues(x, y);
+        if (c != 0)
+            return sf[k].desc ? -c : c;
+    }
+    return 0;
+}
+
 } // namespace
 
 Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
@@ -149,6 +199,45 @@ void Dataset::setIndexFieldNames(const QString& fields)
     const auto it = std::find(m_view.begin(), m_view.end(), current);
     m_current = (it != m_view.end()) ? static_cast<int>(it - m_view.begin()) : (m_view.empty() ? -1 : 0);
     emit reset();
+    emit currentChanged(m_current);
+}
+
+void Dataset::placeRow(int row)
+{
+    if (!isActive() || isEditing() || row < 0 || row >= recordCount() || m_indexFieldNames.trimmed().isEmpty())
+        return;
+    const std::vector<SortField> sf = sortFields(*this, m_indexFieldNames);
+    if (sf.empty())
+        return;
+    const std::vector<QVariant> key = sortKey(*this, sf, row);
+    const auto before = [&](int other) { return compareSortKeys(sf, key, sortKey(*this, sf, other)) < 0; };
+    // Already in place: not after its successor and not before its predecessor.
+    if ((row + 1 >= recordCount() || !(compareSortKeys(sf, sortKey(*this, sf, row + 1), key) < 0)) &&
+        (row == 0 || !before(row - 1)))
+        return;
+    const bool wasCurrent = row == m_current;
+    const RowPtr moving = m_view[static_cast<size_t>(row)];
+    emit aboutToRemoveRow(row);
+    m_view.erase(m_view.begin() + row);
+    emit rowRemoved(row);
+    if (m_current > row)
+        --m_current;
+    // Upper bound: after the rows that sort equal, as a stable sort would leave it.
+    int lo = 0, hi = recordCount();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (before(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    emit aboutToInsertRow(lo);
+    m_view.insert(m_view.begin() + lo, moving);
+    emit rowInserted(lo);
+    if (wasCurrent)
+        m_current = lo;
+    else if (m_current >= lo)
+        ++m_current;
     emit currentChanged(m_current);
 }
 
@@ -392,49 +481,17 @@ void Dataset::applySortAndFilter()
     }
     if (m_indexFieldNames.trimmed().isEmpty() || m_view.size() < 2)
         return;
-    struct SortField {
-        int field;
-        bool desc;
-    };
-    std::vector<SortField> sf;
-    for (const QString& part : m_indexFieldNames.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
-        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty())
-            continue;
-        const int f = fieldIndex(words.first());
-        if (f < 0)
-            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
-        sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
-    }
+    const std::vector<SortField> sf = sortFields(*this, m_indexFieldNames);
     // Keys are computed once per row: texts become Turkish sort keys compared by code unit.
     const size_t n = m_view.size();
     std::vector<std::vector<QVariant>> keys(n);
-    for (size_t r = 0; r < n; ++r) {
-        keys[r].reserve(sf.size());
-        for (const auto& s : sf) {
-            QVariant v = value(static_cast<int>(r), s.field);
-            if (v.typeId() == QMetaType::QString)
-                v = datasettext::sortKey(v.toString());
-            keys[r].push_back(std::move(v));
-        }
-    }
+    for (size_t r = 0; r < n; ++r)
+        keys[r] = sortKey(*this, sf, static_cast<int>(r));
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (size_t k = 0; k < sf.size(); ++k) {
-            const QVariant& x = keys[a][k];
-            const QVariant& y = keys[b][k];
-            int c;
-            if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
-                c = x.toString().compare(y.toString());
-            else
-                c = compareValues(x, y);
-            if (c != 0)
-                return sf[k].desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return compareSortKeys(sf, keys[a], keys[b]) < 0; });
     std::vector<RowPtr> sorted;
     sorted.reserve(n);
     for (size_t i : order)

@@ -8,6 +8,8 @@
 #include "db/LegacyMdbReader.h"
 #include "db/ProjectPreparer.h"
 #include "db/UnitDM.h"
+#include "db/rules/RecordRules.h"
+#include "common/AppContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +37,8 @@ int runOpen(Context& ctx)
     ctx.expectNoMore();
 
     db::TFrmDm dm;
+    AppContext app{ctx.state, ctx.messenger, ctx.progress, &dm};
+    db::rules::attachRecordRules(dm, app);
     app::ProjectFileHooks hooks;
     hooks.closeProject = [&dm] { dm.disconnect(); };
     hooks.importLegacy = [&ctx](const QString& mdbPath) -> QString {
