@@ -56,9 +56,13 @@ SkinChoice chooseSkin(const QString& chosenPath)
 
     const QString inFolder = QDir(skinFolder()).filePath(c.name);
     if (!sameFile(chosenPath, inFolder)) {
+        // Copied beside the old one first, so a failed copy leaves the old skin in place.
         QDir().mkpath(skinFolder());
-        QFile::remove(inFolder);
-        if (!QFile::copy(chosenPath, inFolder)) {
+        const QString partial = inFolder + QStringLiteral(".yeni");
+        QFile::remove(partial);
+        if (!QFile::copy(chosenPath, partial) || (QFile::exists(inFolder) && !QFile::remove(inFolder)) ||
+            !QFile::rename(partial, inFolder)) {
+            QFile::remove(partial);
             c.error = QStringLiteral("Tema dosyası %1 klasörüne kopyalanamadı.").arg(skinFolder());
             return c;
         }

@@ -45,12 +45,14 @@ TEST(Skins, SkinChosenOutsideTemaIsCopiedThereSoTheNextStartFindsIt)
     QTemporaryDir elsewhere;
     const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("Benim.skn"));
     ASSERT_TRUE(writeFile(outside, "QMenuBar { color: blue; }"));
+    ASSERT_TRUE(writeFile(home.file(QStringLiteral("tema/Benim.skn")), "/* eski */"));
 
     const auto choice = app::chooseSkin(outside);
     ASSERT_TRUE(choice.ok) << choice.error.toStdString();
     EXPECT_EQ(IniFile(settingsFilePath()).value(QStringLiteral("tema"), QStringLiteral("filename")),
               QStringLiteral("Benim.skn"));
     EXPECT_EQ(app::readSkin(app::configuredSkinName()).value_or(QString()), QStringLiteral("QMenuBar { color: blue; }"));
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("tema/Benim.skn.yeni"))));
 }
 
 TEST(Skins, SettingCannotReachOutsideTemaAndUnreadableChoiceWritesNothing)

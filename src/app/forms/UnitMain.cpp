@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <exception>
 
 namespace orv::app {
 namespace {
@@ -55,7 +56,13 @@ bool openRegisteredScreen(const MenuEntry& entry, gui::ScreenEnv& env)
     const gui::ScreenOpener* opener = findOpener(entry);
     if (!opener)
         return false;
-    (*opener)(env);
+    // A screen that fails while opening must not take the program down with it: its error is
+    // shown and the main window goes on.
+    try {
+        (*opener)(env);
+    } catch (const std::exception& e) {
+        env.ctx.messenger.error(QString::fromUtf8(e.what()));
+    }
     return true;
 }
 

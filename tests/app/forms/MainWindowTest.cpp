@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace orv;
 
@@ -226,6 +227,16 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
     EXPECT_TRUE(mergeAction->isEnabled());
     mergeAction->trigger();
     EXPECT_EQ(opened, 2);
+}
+
+TEST(MainWindow, AScreenThatFailsToOpenShowsItsErrorAndTheWindowGoesOn)
+{
+    Shell s;
+    const ScopedScreen screen(QStringLiteral("MalikDuzenle"),
+                              [](gui::ScreenEnv&) { throw std::runtime_error("Proje açık değil."); });
+    s.form.refreshActions();
+    s.form.action(QStringLiteral("MalikDuzenle"))->trigger();
+    EXPECT_EQ(s.messenger.texts(RecordingMessenger::Kind::Error), QStringList{QStringLiteral("Proje açık değil.")});
 }
 
 TEST(MainWindow, KeysWorkInsideAChildWindow)
