@@ -165,6 +165,22 @@ void BM_RawQPainterPdf(benchmark::State& state)
     state.counters["pages"] = doc.pageCount();
 }
 
+// What the preview waits for before it shows the first page of the list.
+void BM_FirstPage(benchmark::State& state)
+{
+    struct FirstPageOnly : PageConsumer {
+        void addPage(Page&&, int) override { done = true; }
+        bool cancelRequested() override { return done; }
+        bool done = false;
+    };
+    for (auto _ : state) {
+        FirstPageOnly consumer;
+        generate(*g_report, consumer);
+        benchmark::DoNotOptimize(consumer.done);
+    }
+}
+
+BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineListToPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawQPainterPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineGenerateDocument)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -27,7 +27,7 @@ const QStringList kObsoleteViews = {QStringLiteral("RPTAPUTEK"), QStringLiteral(
 // Tables older files receive with the template's rows.
 const QStringList kFromTemplate = {QStringLiteral("ASINMA_PAYI"), QStringLiteral("BINA"), QStringLiteral("BIRIM_FIYAT")};
 
-constexpr int kProgressSteps = 40;
+constexpr int kProgressSteps = 12; // the calls of done() in a full run
 
 class Run {
 public:

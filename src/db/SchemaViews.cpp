@@ -3,8 +3,8 @@
 // (the old engine's `+`); CONCAT() skips NULL parts (the old `&`). Rounding is ROUNDHE (half to
 // even). Code names come through outer joins so that a parcel with an empty code still shows.
 // The sex of a person is matched without regard to case, as the old engine compared texts; the
-// match goes through TR_UPPER rather than COLLATE TR because SQLite's automatic join indexes do
-// not honour a collation given on the join.
+// match goes through TR_UPPER rather than COLLATE TR, which SQLite's join Bloom filter defeats
+// (see SqlFunctions.h).
 #include "db/Schema.h"
 
 namespace orv::db::schema {
