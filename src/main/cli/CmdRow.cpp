@@ -13,6 +13,7 @@
 #include "db/rules/RecordRules.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <vector>
 
 namespace orv::cli {
@@ -173,7 +174,15 @@ int runRow(Context& ctx)
     db::rules::attachRecordRules(dm, app);
     try {
         dm.connectTo(project);
-        dm.openAll();
+        // Only the datasets the row and its rules work with: a whole work area's report queries
+        // would cost more than the edit itself.
+        QSet<db::Dataset*> wanted{&dm.Kod_Pay(), &dm.Parsel(), &dm.Malik(), &dm.ds(QStringLiteral("Belgesiz")),
+                                  &dm.ds(QStringLiteral("Olu"))};
+        for (db::Dataset* x = d; x; x = x->master())
+            wanted.insert(x);
+        for (db::Dataset* x : dm.datasets())
+            if (wanted.contains(x))
+                x->open();
         if (!d->isActive()) {
             ctx.messenger.error(QStringLiteral("%1 tablosu açılamadı.").arg(table->name));
             return Failure;
