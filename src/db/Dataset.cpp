@@ -127,8 +127,9 @@ void Dataset::setMasterLink(Dataset* master, const QString& detailField, const Q
     m_select.reset();
     if (m_master) {
         m_master->m_details.push_back(this);
-        connect(m_master, &Dataset::currentChanged, this, &Dataset::onMasterChanged);
-        connect(m_master, &Dataset::reset, this, &Dataset::onMasterChanged);
+        connect(m_master, &Dataset::currentChanged, this, [this] { onMasterChanged(); });
+        // A reloaded master reloads its details even when its current row kept its key.
+        connect(m_master, &Dataset::reset, this, [this] { onMasterChanged(true); });
         connect(m_master, &Dataset::rowChanged, this, [this](int row) {
             if (row == m_master->currentRow() && m_master->state() == DatasetState::Browse)
                 onMasterChanged();
@@ -182,6 +183,7 @@ void Dataset::addLookupField(const QString& name, const QString& keyField, Datas
     m_extraFields.push_back(f);
     if (isActive()) {
         m_fields.push_back(f);
+        m_fields.back().keyIndex = fieldIndex(keyField);
         m_lookupCache.resize(m_fields.size());
     }
     // The looked-up texts follow the lookup dataset: the cache is dropped on any change.
@@ -250,6 +252,8 @@ QVariant Dataset::toFieldType(const QVariant& stored, ValueType type)
             return stored;
         return stored.toLongLong();
     case ValueType::Double:
+        if (stored.typeId() == QMetaType::Double)
+            return stored;
         return stored.toDouble();
     case ValueType::Bool:
         if (stored.typeId() == QMetaType::QString) {
@@ -308,7 +312,8 @@ void Dataset::prepareSelect()
             sql += QStringLiteral(" ORDER BY ") + (pkCount == 1 ? quoted(pk) : QStringLiteral("rowid"));
     } else {
         sql = m_sql;
-        if (m_master)
+        // A query may place the link parameter itself (where a filter outside would not reach).
+        if (m_master && !m_sql.contains(QLatin1String(":__LINK")))
             sql = QStringLiteral("SELECT * FROM (") + m_sql + QStringLiteral(") WHERE ") + quoted(m_detailField) +
                   QStringLiteral(" = :__LINK");
     }
@@ -333,6 +338,9 @@ void Dataset::buildFields(Statement& st)
     m_storeWidth = n;
     for (const auto& f : m_extraFields)
         m_fields.push_back(f);
+    for (auto& f : m_fields)
+        if (f.kind == FieldKind::Lookup)
+            f.keyIndex = fieldIndex(f.keyField);
     m_lookupCache.clear();
     m_lookupCache.resize(m_fields.size());
 }
@@ -406,30 +414,58 @@ void Dataset::applySortAndFilter()
             throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
         sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
     }
-    // Keys are computed once per row: texts become Turkish sort keys compared by code unit.
+    // Keys are computed once per row: texts become Turkish sort keys compared by code unit,
+    // numbers, dates and booleans become doubles; nulls sort first.
+    struct Cell {
+        enum Kind : char { Null, Number, Text } kind = Null;
+        double number = 0;
+        QString text;
+    };
     const size_t n = m_view.size();
-    std::vector<std::vector<QVariant>> keys(n);
+    const size_t nf = sf.size();
+    std::vector<Cell> keys(n * nf);
     for (size_t r = 0; r < n; ++r) {
-        keys[r].reserve(sf.size());
-        for (const auto& s : sf) {
-            QVariant v = value(static_cast<int>(r), s.field);
-            if (v.typeId() == QMetaType::QString)
-                v = datasettext::sortKey(v.toString());
-            keys[r].push_back(std::move(v));
+        for (size_t k = 0; k < nf; ++k) {
+            const QVariant v = value(static_cast<int>(r), sf[k].field);
+            Cell& c = keys[r * nf + k];
+            if (v.isNull() || !v.isValid())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::QString:
+                c.kind = Cell::Text;
+                c.text = datasettext::sortKey(v.toString());
+                break;
+            case QMetaType::QDate:
+                c.kind = Cell::Number;
+                c.number = static_cast<double>(v.toDate().toJulianDay());
+                break;
+            default:
+                if (isNumeric(v)) {
+                    c.kind = Cell::Number;
+                    c.number = v.toDouble();
+                } else {
+                    c.kind = Cell::Text;
+                    c.text = datasettext::sortKey(v.toString());
+                }
+            }
         }
     }
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (size_t k = 0; k < sf.size(); ++k) {
-            const QVariant& x = keys[a][k];
-            const QVariant& y = keys[b][k];
+        for (size_t k = 0; k < nf; ++k) {
+            const Cell& x = keys[a * nf + k];
+            const Cell& y = keys[b * nf + k];
             int c;
-            if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
-                c = x.toString().compare(y.toString());
+            if (x.kind != y.kind)
+                c = x.kind < y.kind ? -1 : 1;
+            else if (x.kind == Cell::Number)
+                c = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+            else if (x.kind == Cell::Text)
+                c = x.text.compare(y.text);
             else
-                c = compareValues(x, y);
+                c = 0;
             if (c != 0)
                 return sf[k].desc ? c > 0 : c < 0;
         }
@@ -516,6 +552,11 @@ void Dataset::refresh()
     emit reset();
     emit currentChanged(m_current);
     afterScroll(*this);
+}
+
+QString Dataset::selectSql() const
+{
+    return m_select ? m_select->sql() : QString();
 }
 
 int Dataset::execSql()
@@ -696,7 +737,7 @@ QVariant Dataset::value(int row, int field) const
     case FieldKind::Data:
         return storedValue(r, field);
     case FieldKind::Lookup: {
-        const int kf = fieldIndex(f.keyField);
+        const int kf = f.keyIndex;
         if (kf < 0)
             return QVariant();
         const QVariant key = value(row, kf);
@@ -1132,13 +1173,13 @@ bool Dataset::detailsToBrowse()
     return true;
 }
 
-void Dataset::onMasterChanged()
+void Dataset::onMasterChanged(bool reload)
 {
     if (!isActive() || !m_master)
         return;
     const QVariant link = m_master->isActive() ? m_master->value(m_masterField) : QVariant();
     const bool sameNull = (link.isNull() || !link.isValid()) && (m_linkValue.isNull() || !m_linkValue.isValid());
-    if (sameNull || (link == m_linkValue && !link.isNull()))
+    if (!reload && (sameNull || (link == m_linkValue && !link.isNull())))
         return;
     // A pending detail edit is posted before the detail moves to another master row.
     if (isEditing() && !checkBrowseMode())
