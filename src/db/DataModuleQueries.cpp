@@ -202,6 +202,18 @@ std::vector<DmQueryDef> build()
 
 } // namespace
 
+QString sumPayOfParcelSql()
+{
+    return QStringLiteral(
+        "SELECT PARSEL_ID, TOPPAY FROM (SELECT :__LINK AS PARSEL_ID, ROUNDHE(SUM(S.V), 8) AS TOPPAY FROM ("
+        " SELECT KP.DEGER AS V FROM MALIK M INNER JOIN KOD_PAY KP ON KP.ID = M.PAY"
+        " WHERE M.PARSEL_ID = :__LINK AND M.PAY <> 2"
+        " UNION ALL"
+        " SELECT MAX(VP.DEGER) FROM MALIK M INNER JOIN KOD_PAY VP ON VP.ID = M.VIST_PAY"
+        " WHERE M.PARSEL_ID = :__LINK AND M.PAY = 2 GROUP BY M.VIST_PAY"
+        ") S) WHERE TOPPAY IS NOT NULL");
+}
+
 const std::vector<DmQueryDef>& dataModuleQueries()
 {
     static const std::vector<DmQueryDef> queries = build();

@@ -14,6 +14,10 @@ struct DmQueryDef {
     bool openAtStart = true;
 };
 
+// The SumPay view's row for one parcel (the ":__LINK" parameter), read without aggregating the
+// whole owner table: share values of ordinary owners plus one group share per inheritance group.
+QString sumPayOfParcelSql();
+
 // In creation order.
 const std::vector<DmQueryDef>& dataModuleQueries();
 

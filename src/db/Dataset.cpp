@@ -1,5 +1,7 @@
 #include "db/Dataset.h"
 
+#include "db/DatasetInternal.h"
+
 #include "common/Dates.h"
 #include "common/TurkishText.h"
 #include "db/Connection.h"
@@ -13,59 +15,12 @@
 
 namespace orv::db {
 
-struct Dataset::Row {
-    QVariantList values;
-};
-
 namespace {
-
-QString quoted(const QString& name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
 
 const QString kRowIdField = QStringLiteral("__ROWID");
 
-bool isNumeric(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Null first, then numbers, dates and texts (Turkish order) in their own order.
-int compareValues(const QVariant& a, const QVariant& b)
-{
-    const bool an = a.isNull() || !a.isValid();
-    const bool bn = b.isNull() || !b.isValid();
-    if (an || bn)
-        return an == bn ? 0 : (an ? -1 : 1);
-    if (isNumeric(a) && isNumeric(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) {
-        const QDate x = a.toDate(), y = b.toDate();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
-        const QDateTime x = a.toDateTime(), y = b.toDateTime();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    return datasettext::compare(a.toString(), b.toString());
-}
-
+// Sort keys of one row under the index-field list, for placing a single row (the whole-view
+// sort lives in DatasetSort.cpp).
 struct SortField {
     int field;
     bool desc;
@@ -99,7 +54,6 @@ std::vector<QVariant> sortKey(const Dataset& ds, const std::vector<SortField>& s
     return key;
 }
 
-// Texts are compared as Turkish sort keys (code-unit order of the key).
 int compareSortKeys(const std::vector<SortField>& sf, const std::vector<QVariant>& a, const std::vector<QVariant>& b)
 {
     for (size_t k = 0; k < sf.size(); ++k) {
@@ -109,7 +63,7 @@ int compareSortKeys(const std::vector<SortField>& sf, const std::vector<QVariant
         if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
             c = x.toString().compare(y.toString());
         else
-            c = compareValues(x, y);
+            c = datasetvalues::compareValues(x, y);
         if (c != 0)
             return sf[k].desc ? -c : c;
     }
@@ -117,6 +71,8 @@ int compareSortKeys(const std::vector<SortField>& sf, const std::vector<QVariant
 }
 
 } // namespace
+
+using datasetvalues::quoted;
 
 Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
     : QObject(parent), m_conn(&connection), m_name(name)
@@ -177,8 +133,9 @@ void Dataset::setMasterLink(Dataset* master, const QString& detailField, const Q
     m_select.reset();
     if (m_master) {
         m_master->m_details.push_back(this);
-        connect(m_master, &Dataset::currentChanged, this, &Dataset::onMasterChanged);
-        connect(m_master, &Dataset::reset, this, &Dataset::onMasterChanged);
+        connect(m_master, &Dataset::currentChanged, this, [this] { onMasterChanged(); });
+        // A reloaded master reloads its details even when its current row kept its key.
+        connect(m_master, &Dataset::reset, this, [this] { onMasterChanged(true); });
         connect(m_master, &Dataset::rowChanged, this, [this](int row) {
             if (row == m_master->currentRow() && m_master->state() == DatasetState::Browse)
                 onMasterChanged();
@@ -271,6 +228,7 @@ void Dataset::addLookupField(const QString& name, const QString& keyField, Datas
     m_extraFields.push_back(f);
     if (isActive()) {
         m_fields.push_back(f);
+        m_fields.back().keyIndex = fieldIndex(keyField);
         m_lookupCache.resize(m_fields.size());
     }
     // The looked-up texts follow the lookup dataset: the cache is dropped on any change.
@@ -339,6 +297,8 @@ QVariant Dataset::toFieldType(const QVariant& stored, ValueType type)
             return stored;
         return stored.toLongLong();
     case ValueType::Double:
+        if (stored.typeId() == QMetaType::Double)
+            return stored;
         return stored.toDouble();
     case ValueType::Bool:
         if (stored.typeId() == QMetaType::QString) {
@@ -397,7 +357,8 @@ void Dataset::prepareSelect()
             sql += QStringLiteral(" ORDER BY ") + (pkCount == 1 ? quoted(pk) : QStringLiteral("rowid"));
     } else {
         sql = m_sql;
-        if (m_master)
+        // A query may place the link parameter itself (where a filter outside would not reach).
+        if (m_master && !m_sql.contains(QLatin1String(":__LINK")))
             sql = QStringLiteral("SELECT * FROM (") + m_sql + QStringLiteral(") WHERE ") + quoted(m_detailField) +
                   QStringLiteral(" = :__LINK");
     }
@@ -422,6 +383,9 @@ void Dataset::buildFields(Statement& st)
     m_storeWidth = n;
     for (const auto& f : m_extraFields)
         m_fields.push_back(f);
+    for (auto& f : m_fields)
+        if (f.kind == FieldKind::Lookup)
+            f.keyIndex = fieldIndex(f.keyField);
     m_lookupCache.clear();
     m_lookupCache.resize(m_fields.size());
 }
@@ -461,42 +425,6 @@ void Dataset::loadRows()
     if (!typed)
         buildFields(st); // no rows: the columns still come from the statement
     st.reset();
-}
-
-void Dataset::applySortAndFilter()
-{
-    m_view.clear();
-    m_view.reserve(m_all.size());
-    if (m_filter) {
-        // The predicate reads rows through the public accessors, so it sees them as visible rows.
-        m_view = m_all;
-        std::vector<RowPtr> kept;
-        kept.reserve(m_all.size());
-        for (int i = 0; i < static_cast<int>(m_view.size()); ++i)
-            if (m_filter(*this, i))
-                kept.push_back(m_view[static_cast<size_t>(i)]);
-        m_view = std::move(kept);
-    } else {
-        m_view = m_all;
-    }
-    if (m_indexFieldNames.trimmed().isEmpty() || m_view.size() < 2)
-        return;
-    const std::vector<SortField> sf = sortFields(*this, m_indexFieldNames);
-    // Keys are computed once per row: texts become Turkish sort keys compared by code unit.
-    const size_t n = m_view.size();
-    std::vector<std::vector<QVariant>> keys(n);
-    for (size_t r = 0; r < n; ++r)
-        keys[r] = sortKey(*this, sf, static_cast<int>(r));
-    std::vector<size_t> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return compareSortKeys(sf, keys[a], keys[b]) < 0; });
-    std::vector<RowPtr> sorted;
-    sorted.reserve(n);
-    for (size_t i : order)
-        sorted.push_back(m_view[i]);
-    m_view = std::move(sorted);
 }
 
 void Dataset::open()
@@ -573,6 +501,11 @@ void Dataset::refresh()
     emit reset();
     emit currentChanged(m_current);
     afterScroll(*this);
+}
+
+QString Dataset::selectSql() const
+{
+    return m_select ? m_select->sql() : QString();
 }
 
 int Dataset::execSql()
@@ -753,7 +686,7 @@ QVariant Dataset::value(int row, int field) const
     case FieldKind::Data:
         return storedValue(r, field);
     case FieldKind::Lookup: {
-        const int kf = fieldIndex(f.keyField);
+        const int kf = f.keyIndex;
         if (kf < 0)
             return QVariant();
         const QVariant key = value(row, kf);
@@ -839,345 +772,6 @@ bool Dataset::setValue(int field, const QVariant& v)
     return true;
 }
 
-// ---------------------------------------------------------------- editing
-
-void Dataset::setState(DatasetState state)
-{
-    if (m_state == state)
-        return;
-    m_state = state;
-    emit stateChanged(state);
-}
-
-bool Dataset::edit()
-{
-    if (!isActive())
-        return false;
-    if (isEditing())
-        return true;
-    if (isReadOnly() || m_current < 0)
-        return false;
-    if (!beforeEdit(*this))
-        return false;
-    m_editRow = m_view[static_cast<size_t>(m_current)];
-    m_buffer = m_editRow->values;
-    m_oldValues = m_buffer;
-    m_modified.assign(static_cast<size_t>(m_storeWidth), false);
-    setState(DatasetState::Edit);
-    return true;
-}
-
-void Dataset::startNewRow(int position)
-{
-    auto row = std::make_shared<Row>();
-    for (int i = 0; i < m_storeWidth; ++i)
-        row->values.append(QVariant());
-    emit aboutToInsertRow(position);
-    m_view.insert(m_view.begin() + position, row);
-    m_editRow = row;
-    m_buffer = row->values;
-    m_oldValues = m_buffer;
-    m_modified.assign(static_cast<size_t>(m_storeWidth), false);
-    m_current = position;
-    m_state = DatasetState::Insert;
-    emit rowInserted(position);
-    emit stateChanged(m_state);
-    emit currentChanged(m_current);
-    if (m_master) {
-        const int lf = fieldIndex(m_detailField);
-        if (lf >= 0) {
-            m_buffer[m_fields[static_cast<size_t>(lf)].storeIndex] =
-                toFieldType(m_master->value(m_masterField), m_fields[static_cast<size_t>(lf)].type);
-            m_modified[static_cast<size_t>(m_fields[static_cast<size_t>(lf)].storeIndex)] = true;
-        }
-    }
-    onNewRecord(*this);
-    afterInsert(*this);
-    afterScroll(*this);
-}
-
-bool Dataset::append()
-{
-    if (!isActive() || isReadOnly())
-        return false;
-    if (isEditing() && !checkBrowseMode())
-        return false;
-    if (!detailsToBrowse())
-        return false;
-    startNewRow(recordCount());
-    m_bof = false;
-    m_eof = true;
-    return true;
-}
-
-bool Dataset::insert()
-{
-    if (!isActive() || isReadOnly())
-        return false;
-    if (isEditing() && !checkBrowseMode())
-        return false;
-    if (!detailsToBrowse())
-        return false;
-    startNewRow(std::max(m_current, 0));
-    return true;
-}
-
-void Dataset::writeInsert()
-{
-    QStringList cols;
-    QStringList marks;
-    QVariantList values;
-    for (const auto& f : m_fields) {
-        if (f.storeIndex < 0 || f.hidden)
-            continue;
-        const QVariant& v = m_buffer[f.storeIndex];
-        if (v.isNull() || !v.isValid())
-            continue;
-        cols << quoted(f.name);
-        marks << QStringLiteral("?");
-        values << v;
-    }
-    const QString table = m_conn->findTable(m_table).value_or(m_table);
-    QString sql = QStringLiteral("INSERT INTO ") + quoted(table);
-    if (cols.isEmpty())
-        sql += QStringLiteral(" DEFAULT VALUES");
-    else
-        sql += QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-               marks.join(QLatin1Char(',')) + QLatin1Char(')');
-    m_conn->execute(sql, values);
-    const qint64 rowid = m_conn->lastInsertRowId();
-    // Read the row back: the autonumber and the column defaults come from the engine.
-    QStringList names;
-    for (const auto& f : m_fields)
-        if (f.storeIndex >= 0)
-            names << (f.hidden ? QStringLiteral("rowid") : quoted(f.name));
-    Statement st(*m_conn, QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-                              quoted(table) + QStringLiteral(" WHERE rowid = ?"));
-    st.bind(1, rowid);
-    if (st.step()) {
-        for (const auto& f : m_fields)
-            if (f.storeIndex >= 0)
-                m_buffer[f.storeIndex] = toFieldType(st.value(f.storeIndex), f.type);
-    }
-}
-
-void Dataset::writeUpdate()
-{
-    const int k = keyFieldIndex();
-    const Field& kf = m_fields[static_cast<size_t>(k)];
-    QStringList sets;
-    QVariantList values;
-    for (const auto& f : m_fields) {
-        if (f.storeIndex < 0 || f.hidden || !m_modified[static_cast<size_t>(f.storeIndex)])
-            continue;
-        sets << quoted(f.name) + QStringLiteral(" = ?");
-        values << m_buffer[f.storeIndex];
-    }
-    if (sets.isEmpty())
-        return;
-    values << m_oldValues[kf.storeIndex];
-    const QString table = m_conn->findTable(m_table).value_or(m_table);
-    m_conn->execute(QStringLiteral("UPDATE ") + quoted(table) + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
-                        QStringLiteral(" WHERE ") + (kf.hidden ? QStringLiteral("rowid") : quoted(kf.name)) +
-                        QStringLiteral(" = ?"),
-                    values);
-}
-
-PostResult Dataset::post()
-{
-    if (!isEditing())
-        return PostResult::NotEditing;
-    const PostAnswer answer = beforePost(*this);
-    // A handler may have cancelled the row itself.
-    if (!isEditing())
-        return PostResult::Cancelled;
-    switch (answer) {
-    case PostAnswer::Refuse:
-        return PostResult::Refused;
-    case PostAnswer::Discard:
-        cancel();
-        return PostResult::Discarded;
-    case PostAnswer::Cancel:
-        cancel();
-        return PostResult::Cancelled;
-    case PostAnswer::Proceed:
-        break;
-    }
-    // A failed write raises DbError and leaves the row in edit with the user's values.
-    if (m_state == DatasetState::Insert) {
-        writeInsert();
-        m_all.push_back(m_editRow);
-    } else {
-        writeUpdate();
-    }
-    m_editRow->values = m_buffer;
-    m_editRow.reset();
-    m_buffer.clear();
-    m_modified.clear();
-    setState(DatasetState::Browse);
-    emit rowChanged(m_current);
-    afterPost(*this);
-    return PostResult::Posted;
-}
-
-void Dataset::cancel()
-{
-    if (!isEditing())
-        return;
-    if (m_state == DatasetState::Insert) {
-        const int row = m_current;
-        emit aboutToRemoveRow(row);
-        m_view.erase(m_view.begin() + row);
-        m_editRow.reset();
-        m_buffer.clear();
-        m_state = DatasetState::Browse;
-        emit rowRemoved(row);
-        m_current = std::min(row, recordCount() - 1);
-        emit stateChanged(m_state);
-        emit currentChanged(m_current);
-    } else {
-        m_editRow.reset();
-        m_buffer.clear();
-        m_state = DatasetState::Browse;
-        emit stateChanged(m_state);
-        emit rowChanged(m_current);
-    }
-    m_modified.clear();
-    afterCancel(*this);
-}
-
-bool Dataset::remove()
-{
-    if (!isActive() || isReadOnly() || m_current < 0)
-        return false;
-    if (m_state == DatasetState::Insert) {
-        cancel();
-        return true;
-    }
-    if (m_state == DatasetState::Edit)
-        cancel();
-    if (!beforeDelete(*this))
-        return false;
-    const int k = keyFieldIndex();
-    const Field& kf = m_fields[static_cast<size_t>(k)];
-    const QString table = m_conn->findTable(m_table).value_or(m_table);
-    m_conn->execute(QStringLiteral("DELETE FROM ") + quoted(table) + QStringLiteral(" WHERE ") +
-                        (kf.hidden ? QStringLiteral("rowid") : quoted(kf.name)) + QStringLiteral(" = ?"),
-                    {value(m_current, k)});
-    const int row = m_current;
-    const RowPtr gone = m_view[static_cast<size_t>(row)];
-    emit aboutToRemoveRow(row);
-    m_view.erase(m_view.begin() + row);
-    std::erase(m_all, gone);
-    emit rowRemoved(row);
-    m_current = std::min(row, recordCount() - 1);
-    m_eof = m_view.empty();
-    emit currentChanged(m_current);
-    afterDelete(*this);
-    afterScroll(*this);
-    return true;
-}
-
-bool Dataset::checkBrowseMode()
-{
-    if (!isEditing())
-        return true;
-    const PostResult r = post();
-    return r != PostResult::Refused;
-}
-
-// ---------------------------------------------------------------- locate
-
-bool Dataset::matches(int row, const std::vector<int>& fields, const QVariantList& values, LocateOptions options) const
-{
-    for (size_t i = 0; i < fields.size(); ++i) {
-        const QVariant have = value(row, fields[i]);
-        const QVariant& want = values[static_cast<int>(i)];
-        const bool hn = have.isNull() || !have.isValid();
-        const bool wn = want.isNull() || !want.isValid();
-        if (hn || wn) {
-            if (hn != wn)
-                return false;
-            continue;
-        }
-        const bool textual = have.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString;
-        if (!textual) {
-            if (compareValues(have, want) != 0)
-                return false;
-            continue;
-        }
-        QString a = have.typeId() == QMetaType::QDate ? dates::format(have.toDate()) : have.toString();
-        QString b = want.typeId() == QMetaType::QDate ? dates::format(want.toDate()) : want.toString();
-        if (isNumeric(have) && !isNumeric(want)) {
-            bool ok = false;
-            const double d = b.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            if (ok) {
-                if (have.toDouble() != d)
-                    return false;
-                continue;
-            }
-        }
-        if (options.caseInsensitive) {
-            a = datasettext::foldCase(a);
-            b = datasettext::foldCase(b);
-        }
-        if (options.partialKey ? !a.startsWith(b) : a != b)
-            return false;
-    }
-    return true;
-}
-
-int Dataset::findRow(const QStringList& fields, const QVariantList& values, LocateOptions options) const
-{
-    std::vector<int> idx;
-    for (const QString& f : fields) {
-        const int i = fieldIndex(f);
-        if (i < 0)
-            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(f));
-        idx.push_back(i);
-    }
-    if (values.size() != static_cast<qsizetype>(idx.size()))
-        return -1;
-    for (int r = 0; r < recordCount(); ++r)
-        if (matches(r, idx, values, options))
-            return r;
-    return -1;
-}
-
-bool Dataset::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
-{
-    if (isEditing() && !checkBrowseMode())
-        return false;
-    const int row = findRow(fields, values, options);
-    if (row < 0)
-        return false;
-    return moveTo(row);
-}
-
-bool Dataset::locate(const QString& field, const QVariant& v, LocateOptions options)
-{
-    return locate(QStringList{field}, QVariantList{v}, options);
-}
-
-std::vector<std::pair<QVariant, QString>> Dataset::lookupChoices(int field) const
-{
-    std::vector<std::pair<QVariant, QString>> out;
-    if (field < 0 || field >= fieldCount())
-        return out;
-    const Field& f = m_fields[static_cast<size_t>(field)];
-    const Dataset* ld = f.lookupDataset;
-    if (f.kind != FieldKind::Lookup || !ld || !ld->isActive())
-        return out;
-    const int kf = ld->fieldIndex(f.lookupKeyField);
-    const int rf = ld->fieldIndex(f.lookupResultField);
-    if (kf < 0 || rf < 0)
-        return out;
-    out.reserve(static_cast<size_t>(ld->recordCount()));
-    for (int r = 0; r < ld->recordCount(); ++r)
-        out.emplace_back(ld->value(r, kf), ld->value(r, rf).toString());
-    return out;
-}
-
 // ---------------------------------------------------------------- master-detail
 
 bool Dataset::detailsToBrowse()
@@ -1189,13 +783,13 @@ bool Dataset::detailsToBrowse()
     return true;
 }
 
-void Dataset::onMasterChanged()
+void Dataset::onMasterChanged(bool reload)
 {
     if (!isActive() || !m_master)
         return;
     const QVariant link = m_master->isActive() ? m_master->value(m_masterField) : QVariant();
     const bool sameNull = (link.isNull() || !link.isValid()) && (m_linkValue.isNull() || !m_linkValue.isValid());
-    if (sameNull || (link == m_linkValue && !link.isNull()))
+    if (!reload && (sameNull || (link == m_linkValue && !link.isNull())))
         return;
     // A pending detail edit is posted before the detail moves to another master row.
     if (isEditing() && !checkBrowseMode())

@@ -52,6 +52,7 @@ public:
         int storeIndex = -1; // data fields: position in the stored row
         // Lookup fields: the key column of this dataset and where its text comes from.
         QString keyField;
+        int keyIndex = -1; // position of keyField, resolved on open
         Dataset* lookupDataset = nullptr;
         QString lookupKeyField;
         QString lookupResultField;
@@ -69,7 +70,9 @@ public:
     void setTableName(const QString& table);
     const QString& tableName() const { return m_table; }
     // A query dataset; the text may be replaced at any time and takes effect on the next open.
-    // Parameters are written ":NAME" and bound from setParam (unset parameters bind NULL).
+    // Parameters are written ":NAME" and bound from setParam (unset parameters bind NULL). A query
+    // with a master link is filtered on the detail column, unless its text binds the master's
+    // value itself through the parameter ":__LINK".
     void setSql(const QString& sql);
     const QString& sql() const { return m_sql; }
     bool isQuery() const { return m_table.isEmpty(); }
@@ -104,6 +107,9 @@ public:
     bool isActive() const { return m_state != DatasetState::Inactive; }
     // Reads the rows again, keeping the current row by key where it still exists.
     void refresh();
+    // The statement that reads the rows (after open) and the link value it was last bound with.
+    QString selectSql() const;
+    const QVariant& linkValue() const { return m_linkValue; }
     // Runs the query text as a statement (for statement runners); returns the rows changed.
     int execSql();
 
@@ -198,7 +204,7 @@ private:
     void applySortAndFilter();
     void setCurrent(int row, bool fireScroll);
     void setState(DatasetState state);
-    void onMasterChanged();
+    void onMasterChanged(bool reload = false);
     bool detailsToBrowse();
     QVariant storedValue(const RowPtr& row, int field) const;
     const QHash<QString, QVariant>& lookupMap(int field) const;

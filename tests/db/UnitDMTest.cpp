@@ -163,3 +163,32 @@ TEST_F(UnitDMFixture, QueriesBindTheirParameters)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitDMFixture, ShareTotalOfTheCurrentParcelAgreesWithTheView)
+{
+    // Parcel 1: an ordinary half share and an inheritance group of two heirs holding 1/2 together.
+    dm.Conn().execScript(QStringLiteral(
+        "INSERT INTO KOD_PAY (ID, ADI, DEGER) VALUES (3, '1/3', 0.3333333333);"
+        "UPDATE KOD_PAY SET ADI = 'İştirak' WHERE ID = 2;"
+        "INSERT INTO KOD_PAY (ID, ADI, DEGER) VALUES (4, '1/2', 0.5);"
+        "UPDATE MALIK SET PAY = 4 WHERE ID = 1;"
+        "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY, VIST_PAY, ISTGRUBU) VALUES (1, 1, 2, 4, 1), (1, 2, 2, 4, 1);"
+        "INSERT INTO PARSEL (ADA, PARSEL) VALUES (102, 1);"));
+    dm.Parsel().refresh();
+    Dataset& sum = dm.ds(QStringLiteral("Sumpay"));
+    for (int r = 0; r < dm.Parsel().recordCount(); ++r) {
+        dm.Parsel().moveTo(r);
+        const QVariant id = dm.Parsel().value(QStringLiteral("ID"));
+        const QVariant view = dm.Conn().scalar(QStringLiteral("SELECT TOPPAY FROM SumPay WHERE PARSEL_ID = ?"), {id});
+        if (view.isValid()) {
+            ASSERT_EQ(sum.recordCount(), 1) << id.toInt();
+            EXPECT_DOUBLE_EQ(sum.value(QStringLiteral("TOPPAY")).toDouble(), view.toDouble()) << id.toInt();
+        } else {
+            EXPECT_EQ(sum.recordCount(), 0) << id.toInt();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,246 @@
+// Sorting, filtering and locating the rows of a Dataset in memory.
+#include "common/Dates.h"
+#include "db/Dataset.h"
+#include "db/DatasetText.h"
+#include "db/DatasetInternal.h"
+#include "db/DbError.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace orv::db {
+
+namespace datasetvalues {
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = a.isNull() || !a.isValid();
+    const bool bn = b.isNull() || !b.isValid();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.typeId() == QMetaType::QDateTime && b.typeId() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return datasettext::compare(a.toString(), b.toString());
+}
+
+} // namespace datasetvalues
+
+using datasetvalues::compareValues;
+using datasetvalues::isNumeric;
+
+void Dataset::applySortAndFilter()
+{
+    m_view.clear();
+    m_view.reserve(m_all.size());
+    if (m_filter) {
+        // The predicate reads rows through the public accessors, so it sees them as visible rows.
+        m_view = m_all;
+        std::vector<RowPtr> kept;
+        kept.reserve(m_all.size());
+        for (int i = 0; i < static_cast<int>(m_view.size()); ++i)
+            if (m_filter(*this, i))
+                kept.push_back(m_view[static_cast<size_t>(i)]);
+        m_view = std::move(kept);
+    } else {
+        m_view = m_all;
+    }
+    if (m_indexFieldNames.trimmed().isEmpty() || m_view.size() < 2)
+        return;
+    struct SortField {
+        int field;
+        bool desc;
+    };
+    std::vector<SortField> sf;
+    for (const QString& part : m_indexFieldNames.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const int f = fieldIndex(words.first());
+        if (f < 0)
+            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
+        sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    }
+    // Keys are computed once per row: texts become Turkish sort keys compared by code unit,
+    // numbers, dates and booleans become doubles; nulls sort first.
+    struct Cell {
+        enum Kind : char { Null, Number, Text } kind = Null;
+        double number = 0;
+        QString text;
+    };
+    const size_t n = m_view.size();
+    const size_t nf = sf.size();
+    std::vector<Cell> keys(n * nf);
+    for (size_t r = 0; r < n; ++r) {
+        for (size_t k = 0; k < nf; ++k) {
+            const QVariant v = value(static_cast<int>(r), sf[k].field);
+            Cell& c = keys[r * nf + k];
+            if (v.isNull() || !v.isValid())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::QString:
+                c.kind = Cell::Text;
+                c.text = datasettext::sortKey(v.toString());
+                break;
+            case QMetaType::QDate:
+                c.kind = Cell::Number;
+                c.number = static_cast<double>(v.toDate().toJulianDay());
+                break;
+            default:
+                if (isNumeric(v)) {
+                    c.kind = Cell::Number;
+                    c.number = v.toDouble();
+                } else {
+                    c.kind = Cell::Text;
+                    c.text = datasettext::sortKey(v.toString());
+                }
+            }
+        }
+    }
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < nf; ++k) {
+            const Cell& x = keys[a * nf + k];
+            const Cell& y = keys[b * nf + k];
+            int c;
+            if (x.kind != y.kind)
+                c = x.kind < y.kind ? -1 : 1;
+            else if (x.kind == Cell::Number)
+                c = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+            else if (x.kind == Cell::Text)
+                c = x.text.compare(y.text);
+            else
+                c = 0;
+            if (c != 0)
+                return sf[k].desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<RowPtr> sorted;
+    sorted.reserve(n);
+    for (size_t i : order)
+        sorted.push_back(m_view[i]);
+    m_view = std::move(sorted);
+}
+
+// ---------------------------------------------------------------- locate
+
+bool Dataset::matches(int row, const std::vector<int>& fields, const QVariantList& values, LocateOptions options) const
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QVariant have = value(row, fields[i]);
+        const QVariant& want = values[static_cast<int>(i)];
+        const bool hn = have.isNull() || !have.isValid();
+        const bool wn = want.isNull() || !want.isValid();
+        if (hn || wn) {
+            if (hn != wn)
+                return false;
+            continue;
+        }
+        const bool textual = have.typeId() == QMetaType::QString || want.typeId() == QMetaType::QString;
+        if (!textual) {
+            if (compareValues(have, want) != 0)
+                return false;
+            continue;
+        }
+        QString a = have.typeId() == QMetaType::QDate ? dates::format(have.toDate()) : have.toString();
+        QString b = want.typeId() == QMetaType::QDate ? dates::format(want.toDate()) : want.toString();
+        if (isNumeric(have) && !isNumeric(want)) {
+            bool ok = false;
+            const double d = b.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            if (ok) {
+                if (have.toDouble() != d)
+                    return false;
+                continue;
+            }
+        }
+        if (options.caseInsensitive) {
+            a = datasettext::foldCase(a);
+            b = datasettext::foldCase(b);
+        }
+        if (options.partialKey ? !a.startsWith(b) : a != b)
+            return false;
+    }
+    return true;
+}
+
+int Dataset::findRow(const QStringList& fields, const QVariantList& values, LocateOptions options) const
+{
+    std::vector<int> idx;
+    for (const QString& f : fields) {
+        const int i = fieldIndex(f);
+        if (i < 0)
+            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(f));
+        idx.push_back(i);
+    }
+    if (values.size() != static_cast<qsizetype>(idx.size()))
+        return -1;
+    for (int r = 0; r < recordCount(); ++r)
+        if (matches(r, idx, values, options))
+            return r;
+    return -1;
+}
+
+bool Dataset::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
+{
+    if (isEditing() && !checkBrowseMode())
+        return false;
+    const int row = findRow(fields, values, options);
+    if (row < 0)
+        return false;
+    return moveTo(row);
+}
+
+bool Dataset::locate(const QString& field, const QVariant& v, LocateOptions options)
+{
+    return locate(QStringList{field}, QVariantList{v}, options);
+}
+
+std::vector<std::pair<QVariant, QString>> Dataset::lookupChoices(int field) const
+{
+    std::vector<std::pair<QVariant, QString>> out;
+    if (field < 0 || field >= fieldCount())
+        return out;
+    const Field& f = m_fields[static_cast<size_t>(field)];
+    const Dataset* ld = f.lookupDataset;
+    if (f.kind != FieldKind::Lookup || !ld || !ld->isActive())
+        return out;
+    const int kf = ld->fieldIndex(f.lookupKeyField);
+    const int rf = ld->fieldIndex(f.lookupResultField);
+    if (kf < 0 || rf < 0)
+        return out;
+    out.reserve(static_cast<size_t>(ld->recordCount()));
+    for (int r = 0; r < ld->recordCount(); ++r)
+        out.emplace_back(ld->value(r, kf), ld->value(r, rf).toString());
+    return out;
+}
+
+} // namespace orv::db
