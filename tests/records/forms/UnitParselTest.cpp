@@ -8,11 +8,14 @@
 #include "records/forms/UnitParsel.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -95,6 +98,42 @@ TEST(ParcelListScreen, OpenerRefusesAnEmptyProject)
 
     const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
     ASSERT_NE(opener, nullptr);
+}
+
+TEST(ParcelListScreen, RegisteredActionOpensTheScreen)
+{
+    Project p;
+    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+    ASSERT_NE(opener, nullptr);
+    gui::ScreenEnv env{p.ctx};
+    (*opener)(env);
+    records::TFrmParsel* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<records::TFrmParsel*>(top))
+            found = f;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 3);
+    found->close();
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
+}
+
+TEST(ParcelListScreen, EnterMovesToTheNextCell)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QTableView* view = w->grid()->view();
+    const int last = view->model()->columnCount() - 1;
+    view->setCurrentIndex(view->model()->index(0, 2));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(view->currentIndex().column(), 3);
+    view->setCurrentIndex(view->model()->index(0, last));
+    QTest::keyClick(view, Qt::Key_Enter);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(view->currentIndex().column(), 0);
+    w->close();
 }
 
 TEST(ParcelSelection, FilterAndLocateCases)
