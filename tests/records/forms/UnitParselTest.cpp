@@ -235,3 +235,20 @@ TEST(ParcelListScreen, ExportsTheFilteredGrid)
     EXPECT_TRUE(QFile::exists(slk)) << slk.toStdString();
     w->close();
 }
+
+TEST(ParcelListScreen, EditingAParcelKeepsTheListNarrowed)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    db::Dataset& parsel = p.dm.Parsel();
+    ASSERT_TRUE(parsel.locate(QStringLiteral("ID"), 4));
+    parsel.setValue(QStringLiteral("YUZOLCUM"), 12345.678);
+    EXPECT_EQ(parsel.post(), db::PostResult::Posted);
+    // The reopened table (the rules reopen it after a post) is still the unlocked list.
+    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
+    EXPECT_EQ(p.current(), QStringLiteral("1015/3"));
+    EXPECT_DOUBLE_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT YUZOLCUM FROM PARSEL WHERE ID = 4")).toDouble(), 12345.678);
+    w->close();
+}
