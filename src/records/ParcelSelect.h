@@ -12,9 +12,9 @@ class Dataset;
 namespace orv::records {
 
 struct ParcelSelection {
-    QString ada;             // "Ada": start of the block number, empty for any
-    QString parsel;          // "Parsel": start of the parcel number, empty for any
-    bool reexamine = false;  // "Tekrar İncelenecekler"
+    QString ada;            // "Ada": start of the block number, empty for any
+    QString parsel;         // "Parsel": start of the parcel number, empty for any
+    bool reexamine = false; // "Tekrar İncelenecekler"
     // "Tutanağı Hazırlananlar" / "Tutanağı Hazır Olmayanlar": offered on the screen, but the list
     // shows unlocked parcels only, so they do not narrow it further.
     bool prepared = false;

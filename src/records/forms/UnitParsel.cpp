@@ -37,8 +37,10 @@ TFrmParsel::TFrmParsel(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     m_ds = ctx.dm ? ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr;
 
     auto* toolbar = new QToolBar(this);
-    toolbar->addAction(QStringLiteral("Excel"), this, &TFrmParsel::onExcelClicked)->setObjectName(QStringLiteral("BtnExcel"));
-    toolbar->addAction(QStringLiteral("HTML"), this, &TFrmParsel::onHtmlClicked)->setObjectName(QStringLiteral("BtnHtml"));
+    toolbar->addAction(QStringLiteral("Excel"), this, &TFrmParsel::onExcelClicked)
+        ->setObjectName(QStringLiteral("BtnExcel"));
+    toolbar->addAction(QStringLiteral("HTML"), this, &TFrmParsel::onHtmlClicked)
+        ->setObjectName(QStringLiteral("BtnHtml"));
 
     m_grid = new gui::DatasetGrid(m_ds, this);
     m_grid->setObjectName(QStringLiteral("GridParsel"));
@@ -121,7 +123,8 @@ void TFrmParsel::onSecClicked()
         return;
     const ParcelSelection s = selection();
     try {
-        if (!selectParcels(*m_ds, s) && !(s.ada.trimmed().isEmpty() && s.parsel.trimmed().isEmpty()) && !m_ds->isEditing())
+        if (!selectParcels(*m_ds, s) && !(s.ada.trimmed().isEmpty() && s.parsel.trimmed().isEmpty()) &&
+            !m_ds->isEditing())
             m_ctx.messenger.info(QStringLiteral("Aranan ada/parsel bulunamadı."));
     } catch (const db::DbError& e) {
         m_ctx.messenger.error(e.message());

@@ -1,11 +1,11 @@
 // The parcel list screen offscreen, on a project made from the built template.
+#include "records/forms/UnitParsel.h"
 #include "app/ProjectSession.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/GridExportService.h"
 #include "gui/ScreenRegistry.h"
 #include "records/ParcelSelect.h"
-#include "records/forms/UnitParsel.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -39,10 +39,9 @@ struct Project {
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         if (withParcels) {
             db::Connection c(path);
-            c.execScript(QStringLiteral(
-                "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, KILITLI, INCELENECEK) VALUES "
-                "(1, 101, 5, 1000, 0, 0), (2, 101, 12, 2000, 0, 1), (3, 102, 5, 3000, 1, 0), "
-                "(4, 1015, 3, 400, NULL, NULL), (5, 203, 7, 500, 1, 1);"));
+            c.execScript(QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, KILITLI, INCELENECEK) VALUES "
+                                        "(1, 101, 5, 1000, 0, 0), (2, 101, 12, 2000, 0, 1), (3, 102, 5, 3000, 1, 0), "
+                                        "(4, 1015, 3, 400, NULL, NULL), (5, 203, 7, 500, 1, 1);"));
         }
         ctx.dm = &dm;
         EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
@@ -249,6 +248,7 @@ TEST(ParcelListScreen, EditingAParcelKeepsTheListNarrowed)
     // The reopened table (the rules reopen it after a post) is still the unlocked list.
     EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
     EXPECT_EQ(p.current(), QStringLiteral("1015/3"));
-    EXPECT_DOUBLE_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT YUZOLCUM FROM PARSEL WHERE ID = 4")).toDouble(), 12345.678);
+    EXPECT_DOUBLE_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT YUZOLCUM FROM PARSEL WHERE ID = 4")).toDouble(),
+                     12345.678);
     w->close();
 }
