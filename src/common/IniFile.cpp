@@ -1,6 +1,7 @@
 #include "common/IniFile.h"
 
 #include "common/ProgramFolder.h"
+#include "common/RtfCodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,36 +12,12 @@
 namespace orv {
 namespace {
 
-// Code page 1254 bytes 0x80-0x9F; 0 where the code page leaves a byte undefined (read as U+FFFD).
-constexpr char16_t kCp1254High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0,      0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0,      0x0178,
-};
-
 QString decodeCp1254(const QByteArray& bytes)
 {
     QString out;
     out.reserve(bytes.size());
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        char16_t u = b;
-        if (b >= 0x80 && b <= 0x9F)
-            u = kCp1254High[b - 0x80] ? kCp1254High[b - 0x80] : char16_t(0xFFFD);
-        else if (b == 0xD0)
-            u = 0x011E; // Ğ
-        else if (b == 0xDD)
-            u = 0x0130; // İ
-        else if (b == 0xDE)
-            u = 0x015E; // Ş
-        else if (b == 0xF0)
-            u = 0x011F; // ğ
-        else if (b == 0xFD)
-            u = 0x0131; // ı
-        else if (b == 0xFE)
-            u = 0x015F; // ş
-        out.append(QChar(u));
-    }
+    for (const char ch : bytes)
+        out.append(rtf::decodeWindowsByte(static_cast<unsigned char>(ch), 1254));
     return out;
 }
 

@@ -5,24 +5,33 @@ namespace orv::rtf {
 namespace {
 
 // 0x80–0x9F of code page 1252; undefined positions keep their C1 value, as Windows does.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 // Code page 1254 differs from 1252 in these positions only.
 char16_t cp1254Special(unsigned char b)
 {
     switch (b) {
-    case 0x8E: return 0x008E;
-    case 0x9E: return 0x009E;
-    case 0xD0: return 0x011E; // Ğ
-    case 0xDD: return 0x0130; // İ
-    case 0xDE: return 0x015E; // Ş
-    case 0xF0: return 0x011F; // ğ
-    case 0xFD: return 0x0131; // ı
-    case 0xFE: return 0x015F; // ş
-    default: return 0;
+    case 0x8E:
+        return 0x008E;
+    case 0x9E:
+        return 0x009E;
+    case 0xD0:
+        return 0x011E; // Ğ
+    case 0xDD:
+        return 0x0130; // İ
+    case 0xDE:
+        return 0x015E; // Ş
+    case 0xF0:
+        return 0x011F; // ğ
+    case 0xFD:
+        return 0x0131; // ı
+    case 0xFE:
+        return 0x015F; // ş
+    default:
+        return 0;
     }
 }
 
@@ -47,13 +56,20 @@ unsigned char encodeCp1254(QChar c)
     if (u < 0x80)
         return static_cast<unsigned char>(u);
     switch (u) {
-    case 0x011E: return 0xD0;
-    case 0x0130: return 0xDD;
-    case 0x015E: return 0xDE;
-    case 0x011F: return 0xF0;
-    case 0x0131: return 0xFD;
-    case 0x015F: return 0xFE;
-    default: break;
+    case 0x011E:
+        return 0xD0;
+    case 0x0130:
+        return 0xDD;
+    case 0x015E:
+        return 0xDE;
+    case 0x011F:
+        return 0xF0;
+    case 0x0131:
+        return 0xFD;
+    case 0x015F:
+        return 0xFE;
+    default:
+        break;
     }
     if (u >= 0xA0 && u <= 0xFF) {
         const auto b = static_cast<unsigned char>(u);
@@ -70,16 +86,26 @@ unsigned char encodeCp1254(QChar c)
 int codePageOfCharset(int charset)
 {
     switch (charset) {
-    case 162: return 1254; // Turkish
-    case 161: return 1253; // Greek
-    case 204: return 1251; // Cyrillic
-    case 238: return 1250; // Eastern Europe
-    case 186: return 1257; // Baltic
-    case 177: return 1255; // Hebrew
-    case 178: return 1256; // Arabic
-    case 163: return 1258; // Vietnamese
-    case 222: return 874;  // Thai
-    default: return 0;     // ANSI, default, symbol: the document's code page
+    case 162:
+        return 1254; // Turkish
+    case 161:
+        return 1253; // Greek
+    case 204:
+        return 1251; // Cyrillic
+    case 238:
+        return 1250; // Eastern Europe
+    case 186:
+        return 1257; // Baltic
+    case 177:
+        return 1255; // Hebrew
+    case 178:
+        return 1256; // Arabic
+    case 163:
+        return 1258; // Vietnamese
+    case 222:
+        return 874; // Thai
+    default:
+        return 0; // ANSI, default, symbol: the document's code page
     }
 }
 
@@ -89,8 +115,7 @@ QChar CodePageDecoder::decode(unsigned char b, int codePage)
         return decodeWindowsByte(b, codePage);
     auto it = m_decoders.find(codePage);
     if (it == m_decoders.end()) {
-        auto dec = std::make_shared<QStringDecoder>(
-            QStringLiteral("windows-%1").arg(codePage).toLatin1().constData());
+        auto dec = std::make_shared<QStringDecoder>(QStringLiteral("windows-%1").arg(codePage).toLatin1().constData());
         it = m_decoders.insert(codePage, dec->isValid() ? dec : nullptr);
     }
     if (!it.value())

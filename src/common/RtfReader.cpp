@@ -68,8 +68,14 @@ QString readError(const QString& why)
     return QStringLiteral("RTF dosyası okunamadı: %1").arg(why);
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c)
 {
@@ -85,15 +91,34 @@ int hexValue(char c)
 // Destinations whose content is not drawn. Anything after \* is skipped as well.
 bool isSkippedDestination(QByteArrayView w)
 {
-    static const char* const names[] = {
-        "stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf", "footer",
-        "footerl", "footerr", "footerf", "fldinst", "xe", "tc", "footnote", "annotation",
-        "atnid", "atnauthor", "themedata", "colorschememapping", "datastore", "latentstyles",
-        "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl", "revtbl",
-        "pgdsctbl", "userprops", "nonshppict", "shpinst", "bkmkstart", "bkmkend", "pn",
-        "objdata", "objclass", "objname", "fonttbl_skip", "template", "private", "file",
-        "txe", "rxe", "docvar", "pntxta", "pntxtb", "mmathPr", "xmlnstbl", "wgrffmtfilter",
-        "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn"};
+    static const char* const names[] = {"stylesheet",   "info",
+                                        "pict",         "header",
+                                        "headerl",      "headerr",
+                                        "headerf",      "footer",
+                                        "footerl",      "footerr",
+                                        "footerf",      "fldinst",
+                                        "xe",           "tc",
+                                        "footnote",     "annotation",
+                                        "atnid",        "atnauthor",
+                                        "themedata",    "colorschememapping",
+                                        "datastore",    "latentstyles",
+                                        "listtable",    "listoverridetable",
+                                        "rsidtbl",      "generator",
+                                        "filetbl",      "revtbl",
+                                        "pgdsctbl",     "userprops",
+                                        "nonshppict",   "shpinst",
+                                        "bkmkstart",    "bkmkend",
+                                        "pn",           "objdata",
+                                        "objclass",     "objname",
+                                        "fonttbl_skip", "template",
+                                        "private",      "file",
+                                        "txe",          "rxe",
+                                        "docvar",       "pntxta",
+                                        "pntxtb",       "mmathPr",
+                                        "xmlnstbl",     "wgrffmtfilter",
+                                        "ftnsep",       "ftnsepc",
+                                        "ftncn",        "aftnsep",
+                                        "aftnsepc",     "aftncn"};
     for (const char* n : names) {
         if (w == n)
             return true;
@@ -491,47 +516,116 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
     };
     switch (c0) {
     case 'b':
-        if (w == "b") { m_st.chr.bold = on; return; }
-        if (w == "bullet") { special(0x2022); return; }
-        if (w == "bin") { m_p += std::min<long long>(std::max(0, param), m_end - m_p); return; }
+        if (w == "b") {
+            m_st.chr.bold = on;
+            return;
+        }
+        if (w == "bullet") {
+            special(0x2022);
+            return;
+        }
+        if (w == "bin") {
+            m_p += std::min<long long>(std::max(0, param), m_end - m_p);
+            return;
+        }
         break;
     case 'c':
-        if (w == "cf") { m_st.chr.color = param; return; }
-        if (w == "cb" || w == "chcbpat") { m_st.chr.background = param; return; }
-        if (w == "cell" || w == "nestcell") { special(u'\t'); return; }
+        if (w == "cf") {
+            m_st.chr.color = param;
+            return;
+        }
+        if (w == "cb" || w == "chcbpat") {
+            m_st.chr.background = param;
+            return;
+        }
+        if (w == "cell" || w == "nestcell") {
+            special(u'\t');
+            return;
+        }
         break;
     case 'd':
-        if (w == "deff") { m_defaultFont = param; return; }
+        if (w == "deff") {
+            m_defaultFont = param;
+            return;
+        }
         break;
     case 'e':
-        if (w == "emdash") { special(0x2014); return; }
-        if (w == "endash") { special(0x2013); return; }
-        if (w == "emspace") { special(0x2003); return; }
-        if (w == "enspace") { special(0x2002); return; }
+        if (w == "emdash") {
+            special(0x2014);
+            return;
+        }
+        if (w == "endash") {
+            special(0x2013);
+            return;
+        }
+        if (w == "emspace") {
+            special(0x2003);
+            return;
+        }
+        if (w == "enspace") {
+            special(0x2002);
+            return;
+        }
         break;
     case 'f':
-        if (w == "f") { m_st.chr.font = param; return; }
-        if (w == "fs") { m_st.chr.halfPoints = hasParam && param > 0 ? param : kDefaultHalfPoints; return; }
-        if (w == "fi") { m_st.para.fi = param; return; }
+        if (w == "f") {
+            m_st.chr.font = param;
+            return;
+        }
+        if (w == "fs") {
+            m_st.chr.halfPoints = hasParam && param > 0 ? param : kDefaultHalfPoints;
+            return;
+        }
+        if (w == "fi") {
+            m_st.para.fi = param;
+            return;
+        }
         break;
     case 'h':
-        if (w == "highlight") { m_st.chr.background = param; return; }
+        if (w == "highlight") {
+            m_st.chr.background = param;
+            return;
+        }
         break;
     case 'i':
-        if (w == "i") { m_st.chr.italic = on; return; }
+        if (w == "i") {
+            m_st.chr.italic = on;
+            return;
+        }
         break;
     case 'l':
-        if (w == "line") { special(0x2028); return; }
-        if (w == "li") { m_st.para.li = param; return; }
-        if (w == "ldblquote") { special(0x201C); return; }
-        if (w == "lquote") { special(0x2018); return; }
+        if (w == "line") {
+            special(0x2028);
+            return;
+        }
+        if (w == "li") {
+            m_st.para.li = param;
+            return;
+        }
+        if (w == "ldblquote") {
+            special(0x201C);
+            return;
+        }
+        if (w == "lquote") {
+            special(0x2018);
+            return;
+        }
         break;
     case 'n':
-        if (w == "nosupersub") { m_st.chr.vertical = 0; return; }
-        if (w == "nestrow") { endParagraph(); return; }
+        if (w == "nosupersub") {
+            m_st.chr.vertical = 0;
+            return;
+        }
+        if (w == "nestrow") {
+            endParagraph();
+            return;
+        }
         break;
     case 'p':
-        if (w == "par") { endParagraph(); return; }
+        if (w == "par") {
+            endParagraph();
+            return;
+        }
         if (w == "pard") {
             m_st.para = ParaProps();
             return;
@@ -540,51 +634,117 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
             m_st.chr = CharProps();
             return;
         }
-        if (w == "page") { endParagraph(); return; }
+        if (w == "page") {
+            endParagraph();
+            return;
+        }
         break;
     case 'q':
-        if (w == "ql") { m_st.para.align = Qt::AlignLeft; return; }
-        if (w == "qc") { m_st.para.align = Qt::AlignHCenter; return; }
-        if (w == "qr") { m_st.para.align = Qt::AlignRight; return; }
-        if (w == "qj") { m_st.para.align = Qt::AlignJustify; return; }
+        if (w == "ql") {
+            m_st.para.align = Qt::AlignLeft;
+            return;
+        }
+        if (w == "qc") {
+            m_st.para.align = Qt::AlignHCenter;
+            return;
+        }
+        if (w == "qr") {
+            m_st.para.align = Qt::AlignRight;
+            return;
+        }
+        if (w == "qj") {
+            m_st.para.align = Qt::AlignJustify;
+            return;
+        }
         break;
     case 'r':
-        if (w == "ri") { m_st.para.ri = param; return; }
-        if (w == "row") { endParagraph(); return; }
-        if (w == "rdblquote") { special(0x201D); return; }
-        if (w == "rquote") { special(0x2019); return; }
+        if (w == "ri") {
+            m_st.para.ri = param;
+            return;
+        }
+        if (w == "row") {
+            endParagraph();
+            return;
+        }
+        if (w == "rdblquote") {
+            special(0x201D);
+            return;
+        }
+        if (w == "rquote") {
+            special(0x2019);
+            return;
+        }
         break;
     case 's':
-        if (w == "sb") { m_st.para.sb = param; return; }
-        if (w == "sa") { m_st.para.sa = param; return; }
-        if (w == "strike") { m_st.chr.strike = on; return; }
-        if (w == "super") { m_st.chr.vertical = on ? 1 : 0; return; }
-        if (w == "sub") { m_st.chr.vertical = on ? -1 : 0; return; }
-        if (w == "sect") { endParagraph(); return; }
+        if (w == "sb") {
+            m_st.para.sb = param;
+            return;
+        }
+        if (w == "sa") {
+            m_st.para.sa = param;
+            return;
+        }
+        if (w == "strike") {
+            m_st.chr.strike = on;
+            return;
+        }
+        if (w == "super") {
+            m_st.chr.vertical = on ? 1 : 0;
+            return;
+        }
+        if (w == "sub") {
+            m_st.chr.vertical = on ? -1 : 0;
+            return;
+        }
+        if (w == "sect") {
+            endParagraph();
+            return;
+        }
         break;
     case 't':
-        if (w == "tab") { special(u'\t'); return; }
+        if (w == "tab") {
+            special(u'\t');
+            return;
+        }
         if (w == "tx") {
             m_st.para.tabs.push_back({param, m_st.para.nextTabType});
             m_st.para.nextTabType = QTextOption::LeftTab;
             return;
         }
-        if (w == "tqc") { m_st.para.nextTabType = QTextOption::CenterTab; return; }
-        if (w == "tqr") { m_st.para.nextTabType = QTextOption::RightTab; return; }
-        if (w == "tqdec") { m_st.para.nextTabType = QTextOption::DelimiterTab; return; }
+        if (w == "tqc") {
+            m_st.para.nextTabType = QTextOption::CenterTab;
+            return;
+        }
+        if (w == "tqr") {
+            m_st.para.nextTabType = QTextOption::RightTab;
+            return;
+        }
+        if (w == "tqdec") {
+            m_st.para.nextTabType = QTextOption::DelimiterTab;
+            return;
+        }
         break;
     case 'u':
-        if (w == "uc") { m_st.uc = std::max(0, param); return; }
-        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "uldash"
-            || w == "uldashd" || w == "uldashdd" || w == "ulwave" || w == "ulhwave"
-            || w == "ulthd" || w == "ulthdash" || w == "ulldash" || w == "ululdbwave") {
+        if (w == "uc") {
+            m_st.uc = std::max(0, param);
+            return;
+        }
+        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulth" || w == "uldash" || w == "uldashd" ||
+            w == "uldashdd" || w == "ulwave" || w == "ulhwave" || w == "ulthd" || w == "ulthdash" || w == "ulldash" ||
+            w == "ululdbwave") {
             m_st.chr.underline = on;
             return;
         }
-        if (w == "ulnone") { m_st.chr.underline = false; return; }
+        if (w == "ulnone") {
+            m_st.chr.underline = false;
+            return;
+        }
         break;
     case 'a':
-        if (w == "ansicpg") { m_ansiCodePage = param > 0 ? param : 1252; return; }
+        if (w == "ansicpg") {
+            m_ansiCodePage = param > 0 ? param : 1252;
+            return;
+        }
         break;
     default:
         break;

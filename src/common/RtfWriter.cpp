@@ -46,17 +46,34 @@ void appendText(QByteArray& out, QStringView text)
         const QChar c = text[i];
         const char16_t u = c.unicode();
         switch (u) {
-        case u'\\': out.append("\\\\"); continue;
-        case u'{': out.append("\\{"); continue;
-        case u'}': out.append("\\}"); continue;
-        case u'\t': out.append("\\tab "); continue;
-        case 0x2028: out.append("\\line "); continue;
-        case 0x00A0: out.append("\\~"); continue;
-        case 0x2011: out.append("\\_"); continue;
+        case u'\\':
+            out.append("\\\\");
+            continue;
+        case u'{':
+            out.append("\\{");
+            continue;
+        case u'}':
+            out.append("\\}");
+            continue;
+        case u'\t':
+            out.append("\\tab ");
+            continue;
+        case 0x2028:
+            out.append("\\line ");
+            continue;
+        case 0x00A0:
+            out.append("\\~");
+            continue;
+        case 0x2011:
+            out.append("\\_");
+            continue;
         case u'\n':
         case u'\r':
-        case 0x2029: out.append("\\line "); continue;
-        default: break;
+        case 0x2029:
+            out.append("\\line ");
+            continue;
+        default:
+            break;
         }
         if (u >= 0x20 && u < 0x80) {
             out.append(char(u));

@@ -1,53 +1,6 @@
 #include "controls/FeeCalc.h"
 
-#include <QRegularExpression>
-#include <QString>
-#include <cmath>
-
 namespace orv::controls {
-
-double roundHalfEven(double x, int decimals)
-{
-    if (!std::isfinite(x))
-        return x;
-    // Work on the shortest decimal text of the value (what the user typed and sees), so that a
-    // tie such as 12.25 is a tie even though its binary value lies a hair beside it.
-    const QString text = QString::number(x, 'f', 12);
-    const int dot = text.indexOf(QLatin1Char('.'));
-    const bool negative = text.startsWith(QLatin1Char('-'));
-    QString digits = text;
-    digits.remove(QLatin1Char('-'));
-    digits.remove(QLatin1Char('.'));
-    const int intLen = dot - (negative ? 1 : 0);
-    const int keep = intLen + decimals; // digits kept
-    if (keep < 0)
-        return 0.0;
-    if (keep >= digits.size())
-        return x;
-    QString kept = digits.left(keep);
-    const QString rest = digits.mid(keep);
-    bool roundUp = false;
-    const QChar first = rest.at(0);
-    if (first > QLatin1Char('5'))
-        roundUp = true;
-    else if (first == QLatin1Char('5')) {
-        const bool beyond = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
-        if (beyond)
-            roundUp = true;
-        else {
-            const int last = kept.isEmpty() ? 0 : kept.back().digitValue();
-            roundUp = (last % 2) == 1;
-        }
-    }
-    // The kept digits as an integer, then scaled back.
-    double whole = kept.isEmpty() ? 0.0 : kept.toDouble();
-    if (roundUp)
-        whole += 1.0;
-    double result = whole / std::pow(10.0, decimals);
-    // Reparse through text so the result is the double nearest to the decimal value.
-    result = QString::number(result, 'f', decimals).toDouble();
-    return negative ? -result : result;
-}
 
 ParcelFeeResult bulkParcelFee(const ParcelFeeInput& parcel, double unitValue, const BulkFeeOptions& options,
                               const FeeRates& rates)

@@ -4,6 +4,8 @@
 //
 // Rates are per thousand. Every rounding is half to even.
 
+#include "common/Rounding.h"
+
 #include <array>
 #include <optional>
 
@@ -25,10 +27,8 @@ struct FeeRates {
     }
 };
 
-// x rounded to `decimals` places, ties to even, on the decimal value the user sees
-// (12.25 → 12.2 with one decimal, 0.125 → 0.12 with two).
-double roundHalfEven(double x, int decimals);
-inline double r2(double x) { return roundHalfEven(x, 2); }
+// Two-decimal rounding of amounts, ties to even on the decimal value (0.125 → 0.12).
+inline double r2(double x) { return rounding::roundHalfEven(x, 2); }
 
 // What the bulk run reads of one parcel.
 struct ParcelFeeInput {

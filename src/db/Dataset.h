@@ -92,6 +92,9 @@ public:
     // "ADA,PARSEL", "SOYAD ASC,AD DESC": applied at once when open, and after every reload.
     void setIndexFieldNames(const QString& fields);
     const QString& indexFieldNames() const { return m_indexFieldNames; }
+    // Moves one row (a row just posted) to its place in the order without sorting every row
+    // again; the current row follows it.
+    void placeRow(int row);
     void setFilter(RowPredicate predicate);
     void clearFilter() { setFilter(nullptr); }
     void addLookupField(const QString& name, const QString& keyField, Dataset* lookup, const QString& lookupKeyField,

@@ -22,7 +22,7 @@ QString TableDef::createSql(int upToStep) const
     for (const ColumnDef& c : columns) {
         if (c.addedInStep > upToStep)
             continue;
-        QString d = schema::quoted(c.name) + QLatin1Char(' ') + c.declType;
+        QString d = schema::quoted(c.name) + QLatin1Char(' ') + c.declTypeAt(upToStep);
         if (c.name == key)
             d += autoKey ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT") : QStringLiteral(" NOT NULL PRIMARY KEY");
         else if (c.notNull)

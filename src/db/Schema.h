@@ -23,6 +23,15 @@ struct ColumnDef {
     QString declType; // Jet type as declared: "INTEGER", "DOUBLE", "VARCHAR(50)", "LONGTEXT", …
     int addedInStep = 0; // the upgrade step that adds the column to older files; 0 = always there
     bool notNull = false;
+    // Older files declared some columns with another type, changed by an upgrade step.
+    int typeChangedInStep = 0;
+    QString oldDeclType; // the type before that step
+
+    // The type the column has in a file upgraded up to (and including) `step`.
+    QString declTypeAt(int step) const
+    {
+        return typeChangedInStep && step < typeChangedInStep ? oldDeclType : declType;
+    }
 };
 
 struct IndexDef {
@@ -38,7 +47,8 @@ struct TableDef {
     std::vector<IndexDef> indexes;
 
     const ColumnDef* column(const QString& name) const; // case-insensitive
-    // "CREATE TABLE …" with every column, or only those present at `upToStep` (older shapes).
+    // "CREATE TABLE …" with every column, or the shape after upgrade step `upToStep` (older files:
+    // later columns left out, older types kept), which the upgrade's tests start from.
     QString createSql(int upToStep = 1000) const;
 };
 

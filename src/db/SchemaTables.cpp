@@ -1,6 +1,6 @@
 // The tables of a project file. Each table is written as one line of "NAME TYPE" pairs so that it
 // reads like the data dictionary; "@n" after a type names the upgrade step that adds the column to
-// older files. Memo columns are LONGTEXT (see Schema.h), yes/no columns LOGICAL, dates DATETIME.
+// older files, "~n TYPE" the step that changed its type and the type it had before. Memo columns are LONGTEXT (see Schema.h), yes/no columns LOGICAL, dates DATETIME.
 #include "db/Schema.h"
 
 #include <QRegularExpression>
@@ -21,9 +21,10 @@ TableDef make(const char* name, Key key, const char* keyName, const char* column
     if (key != Key::None) {
         t.key = QString::fromLatin1(keyName);
         t.autoKey = key == Key::Auto;
-        t.columns.push_back({t.key, QStringLiteral("INTEGER"), 0});
+        t.columns.push_back({t.key, QStringLiteral("INTEGER"), 0, false, 0, QString()});
     }
-    static const QRegularExpression item(QStringLiteral("^\\s*(\\S+)\\s+([^@]+?)\\s*(?:@(\\d+))?\\s*$"));
+    static const QRegularExpression item(
+        QStringLiteral("^\\s*(\\S+)\\s+([^@~]+?)\\s*(?:@(\\d+))?\\s*(?:~(\\d+)\\s+(\\S+))?\\s*$"));
     for (const QString& part : QString::fromLatin1(columns).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const auto m = item.match(part);
         Q_ASSERT_X(m.hasMatch(), "schema", qPrintable(part));
@@ -31,7 +32,8 @@ TableDef make(const char* name, Key key, const char* keyName, const char* column
         const bool notNull = type.endsWith(QLatin1String(" NOT NULL"));
         if (notNull)
             type.chop(9);
-        t.columns.push_back({m.captured(1), type, m.captured(3).isEmpty() ? 0 : m.captured(3).toInt(), notNull});
+        t.columns.push_back({m.captured(1), type, m.captured(3).isEmpty() ? 0 : m.captured(3).toInt(), notNull,
+                             m.captured(4).isEmpty() ? 0 : m.captured(4).toInt(), m.captured(5).toUpper()});
     }
     for (const ColumnDef& c : t.columns)
         if (kIndexedColumns.contains(c.name) && c.name != t.key)
@@ -42,13 +44,16 @@ TableDef make(const char* name, Key key, const char* keyName, const char* column
 }
 
 // Column lists shared by tables of the same shape.
-#define ASKI_COLUMNS(step)                                                                                              \
+// ASKI_ORMAN is made as a copy of ASKI, so its older types are those of ASKI; the steps that change
+// them differ (fee texts: 14 for ASKI, 17 for ASKI_ORMAN).
+#define ASKI_COLUMNS(step, shb, area, fee)                                                                              \
     "KISI_ID INTEGER, PARSEL_ID INTEGER, AD VARCHAR(100), SOYAD VARCHAR(50), BABAAD VARCHAR(50), PAY VARCHAR(50), "    \
     "MEVKII VARCHAR(60), PAFTA VARCHAR(50), ADA INTEGER, PARSEL INTEGER, NITELIK VARCHAR(100), YUZOLCUM DOUBLE, "      \
-    "Ha VARCHAR(6), m VARCHAR(4), dm VARCHAR(2), TESPIT VARCHAR(50), EDINIM VARCHAR(50), BELGESIZ_TOPLAM DOUBLE, "     \
-    "TUTANAK_HAZ_TRH DATETIME, SHB LONGTEXT, TUTAR VARCHAR(16), HARC_ORANI VARCHAR(10), HARCA_ESAS_DEGER VARCHAR(12), " \
-    "ADRES VARCHAR(150), ILAN_ONC_ITIRAZ LONGTEXT, DUSUNCELER LONGTEXT, DOGUM_TRH VARCHAR(20), SAYFA INTEGER, "         \
-    "CILT INTEGER, VISTPAY VARCHAR(24) @" step ", ISTGRUBU INTEGER @" step
+    "Ha VARCHAR(6)" area ", m VARCHAR(4)" area ", dm VARCHAR(2)" area ", TESPIT VARCHAR(50), EDINIM VARCHAR(50), "     \
+    "BELGESIZ_TOPLAM DOUBLE, TUTANAK_HAZ_TRH DATETIME, SHB LONGTEXT" shb ", TUTAR VARCHAR(16)" fee ", "                \
+    "HARC_ORANI VARCHAR(10)" fee ", HARCA_ESAS_DEGER VARCHAR(12)" fee ", ADRES VARCHAR(150), ILAN_ONC_ITIRAZ LONGTEXT, " \
+    "DUSUNCELER LONGTEXT, DOGUM_TRH VARCHAR(20), SAYFA INTEGER, CILT INTEGER, VISTPAY VARCHAR(24) @" step              \
+    ", ISTGRUBU INTEGER @" step
 
 #define KUTUK_COLUMNS(mabaat)                                                                                           \
     "PARSEL_ID INTEGER NOT NULL, CILT INTEGER, SAYFA INTEGER, ADA INTEGER, PARSEL INTEGER, PAFTA VARCHAR(250), "       \
@@ -72,7 +77,8 @@ std::vector<TableDef> build()
         // Parcel and its detail rows.
         make("PARSEL", A, "ID",
              "CILT INTEGER, SAYFA INTEGER, ADA INTEGER, PARSEL INTEGER, PAFTA VARCHAR(50), YUZOLCUM DOUBLE, "
-             "Ha VARCHAR(6), m VARCHAR(4), dm VARCHAR(2), NITELIK INTEGER, SOKAK_MEVKI INTEGER, TESPIT INTEGER, "
+             "Ha VARCHAR(6) ~23 INTEGER, m VARCHAR(4) ~23 INTEGER, dm VARCHAR(2) ~23 INTEGER, NITELIK INTEGER, "
+             "SOKAK_MEVKI INTEGER, TESPIT INTEGER, "
              "EDINIM INTEGER, BELGESIZ_SULU DOUBLE, BELGESIZ_KURU DOUBLE, BELGESIZ_TOPLAM DOUBLE, KURU LOGICAL @21, "
              "SENETSIZLST LOGICAL @22, BIRIM_M2 DOUBLE, HARCA_ESAS_DEGER DOUBLE, HARC_ORANI DOUBLE, BINA_DEGERI DOUBLE, "
              "TUTAR DOUBLE, MUAF LOGICAL, HAZIR_BULUNAN LOGICAL, TAPULU LOGICAL @18, TUTANAK_HAZ_TRH DATETIME, "
@@ -82,12 +88,12 @@ std::vector<TableDef> build()
              "INCELENECEK LOGICAL, KILITLI LOGICAL"),
         make("MALIK", A, "ID", "PARSEL_ID INTEGER, KISI_ID INTEGER, PAY INTEGER, VIST_PAY INTEGER, ISTGRUBU INTEGER @32"),
         make("TAPULU", A, "ID",
-             "PARSEL_ID INTEGER, KISI_ID INTEGER, MEVKI VARCHAR(50), TARIH VARCHAR(50), SIRA VARCHAR(50), "
-             "ZABIT_CILT VARCHAR(50), ZABIT_SAHIFE VARCHAR(50), CALISMA_CILT VARCHAR(50), CALISMA_SAHIFE VARCHAR(50), "
-             "KAYITMIKTARI VARCHAR(50)"),
+             "PARSEL_ID INTEGER, KISI_ID INTEGER, MEVKI VARCHAR(50), TARIH VARCHAR(50), SIRA VARCHAR(50) ~5 INTEGER, "
+             "ZABIT_CILT VARCHAR(50) ~5 INTEGER, ZABIT_SAHIFE VARCHAR(50) ~5 INTEGER, CALISMA_CILT VARCHAR(50) ~5 INTEGER, "
+             "CALISMA_SAHIFE VARCHAR(50) ~5 INTEGER, KAYITMIKTARI VARCHAR(50) ~5 INTEGER"),
         make("VERGILI", A, "ID",
              "PARSEL_ID INTEGER, KISI_ID INTEGER, MEVKI VARCHAR(50), YILI INTEGER, YUZOLCUM DOUBLE, "
-             "TAHRIR_SIRA_NO VARCHAR(50)"),
+             "TAHRIR_SIRA_NO VARCHAR(50) ~4 INTEGER"),
         make("EMLAK_BEYANI", A, "ID",
              "PARSEL_ID INTEGER, KISI_ID INTEGER, MEVKI VARCHAR(50), CILT INTEGER, SAHIFE INTEGER, SIRA INTEGER, "
              "YILI INTEGER, YUZOLCUM DOUBLE"),
@@ -101,7 +107,7 @@ std::vector<TableDef> build()
         make("INTIKAL_MUSTEREK_BELGE", A, "ID", "PARSEL_ID INTEGER, BELGE LONGTEXT"),
         make("INTIKAL_TAKSIM_BELGE", A, "ID", "PARSEL_ID INTEGER, TAKSIM_TRH DATETIME, BELGE LONGTEXT"),
         make("EK_BELGELER", A, "ID",
-             "PARSEL_ID INTEGER, CESIT VARCHAR(50), TARIH VARCHAR(30), SAYISI VARCHAR(20), EK_ADEDI INTEGER"),
+             "PARSEL_ID INTEGER, CESIT VARCHAR(50), TARIH VARCHAR(30), SAYISI VARCHAR(20) ~24 INTEGER, EK_ADEDI INTEGER"),
         make("HAKLAR", A, "ID", HAKLAR_COLUMNS),
         make("REHINLER", A, "ID", REHIN_COLUMNS("INTEGER")),
         make("ITIRAZ", A, "ID",
@@ -155,8 +161,9 @@ std::vector<TableDef> build()
         // Title records to apply.
         make("TAPU_GELEN", A, "ID",
              "ADA INTEGER, PARSEL INTEGER, KISI_ID INTEGER, PAFTA VARCHAR(50), MEVKI VARCHAR(50), TARIH VARCHAR(50), "
-             "HISSE CHAR(30) @10, UYGULANDI LOGICAL, SIRA VARCHAR(50), ZABIT_CILT VARCHAR(50), ZABIT_SAHIFE VARCHAR(50), "
-             "CALISMA_CILT VARCHAR(50), CALISMA_SAHIFE VARCHAR(50), KAYITMIKTARI VARCHAR(50), NEDENI LONGTEXT @6"),
+             "HISSE CHAR(30) @10, UYGULANDI LOGICAL, SIRA VARCHAR(50) ~11 INTEGER, ZABIT_CILT VARCHAR(50) ~11 INTEGER, "
+             "ZABIT_SAHIFE VARCHAR(50) ~11 INTEGER, CALISMA_CILT VARCHAR(50) ~11 INTEGER, "
+             "CALISMA_SAHIFE VARCHAR(50) ~11 INTEGER, KAYITMIKTARI VARCHAR(50) ~11 INTEGER, NEDENI LONGTEXT @6"),
         make("TAPU_HAKLAR", A, "ID", "TAPU_ID INTEGER, SERH VARCHAR(250), HAKLAR VARCHAR(250), BEYANLAR VARCHAR(250)"),
         make("TAPU_REHINLER", A, "ID",
              "TAPU_ID INTEGER, HARF VARCHAR(50), REHIN_MAH VARCHAR(50), KISI_ID INTEGER, BORC DOUBLE, FAIZ DOUBLE, "
@@ -164,12 +171,13 @@ std::vector<TableDef> build()
 
         // Imported parcel geometry list.
         make("PARSEL_GEO", A, "ID",
-             "ADA INTEGER, PARSEL INTEGER, PAFTA VARCHAR(50), YUZOLCUM DOUBLE, Ha VARCHAR(6), m VARCHAR(4), dm VARCHAR(2)"),
+             "ADA INTEGER, PARSEL INTEGER, PAFTA VARCHAR(50), YUZOLCUM DOUBLE, Ha VARCHAR(6) ~23 INTEGER, "
+             "m VARCHAR(4) ~23 INTEGER, dm VARCHAR(2) ~23 INTEGER"),
 
         // Work tables of the outputs.
-        make("ASKI", A, "ID", ASKI_COLUMNS("15")),
-        make("ASKI_ORMAN", A, "ID", ASKI_COLUMNS("16")),
-        make("SHB", N, "", "PARSEL_ID INTEGER, SHB LONGTEXT"),
+        make("ASKI", A, "ID", ASKI_COLUMNS("15", " ~12 VARCHAR(255)", " ~13 INTEGER", " ~14 DOUBLE")),
+        make("ASKI_ORMAN", A, "ID", ASKI_COLUMNS("16", "", "", " ~17 DOUBLE")),
+        make("SHB", N, "", "PARSEL_ID INTEGER, SHB LONGTEXT ~12 VARCHAR(255)"),
         make("KUTUK_B", Key::Manual, "ID",
              KUTUK_COLUMNS("INTEGER") ", KISI_ID INTEGER @2, EDINIM VARCHAR(150) @26, SOKAK VARCHAR(150) @26"),
         make("MALIK_B", A, "ID",

@@ -3,8 +3,8 @@
 // (the old engine's `+`); CONCAT() skips NULL parts (the old `&`). Rounding is ROUNDHE (half to
 // even). Code names come through outer joins so that a parcel with an empty code still shows.
 // The sex of a person is matched without regard to case, as the old engine compared texts; the
-// match goes through TR_UPPER rather than COLLATE TR because SQLite's automatic join indexes do
-// not honour a collation given on the join.
+// match goes through TR_UPPER rather than COLLATE TR, which SQLite's join Bloom filter defeats
+// (see SqlFunctions.h).
 #include "db/Schema.h"
 
 namespace orv::db::schema {
@@ -130,15 +130,16 @@ std::vector<ViewDef> build()
         // share value; the members of an inheritance joint ownership (share id 2) hold one share
         // together, the group share of VIST_PAY, which counts once per group: otherwise a parcel
         // held by three heirs would show a total of 3. Rounded to 8 decimals so that 1/3 + 1/3 +
-        // 1/3 reads 1.
+        // 1/3 reads 1. Written per parcel with correlated sums so that asking for one parcel reads
+        // only that parcel's owner rows (a grouped union would read every owner of the area).
         v("SumPay", "PARSEL_ID, TOPPAY",
-          "SELECT S.PARSEL_ID AS PARSEL_ID, ROUNDHE(SUM(S.V), 8) AS TOPPAY FROM ("
-          " SELECT M.PARSEL_ID AS PARSEL_ID, KP.DEGER AS V FROM MALIK M INNER JOIN KOD_PAY KP ON KP.ID = M.PAY"
-          " WHERE M.PAY <> 2"
-          " UNION ALL"
-          " SELECT M.PARSEL_ID, MAX(VP.DEGER) FROM MALIK M INNER JOIN KOD_PAY VP ON VP.ID = M.VIST_PAY"
-          " WHERE M.PAY = 2 GROUP BY M.PARSEL_ID, M.VIST_PAY"
-          ") S WHERE S.PARSEL_ID IS NOT NULL GROUP BY S.PARSEL_ID"),
+          "SELECT P.ID AS PARSEL_ID, ROUNDHE("
+          " COALESCE((SELECT SUM(KP.DEGER) FROM MALIK M INNER JOIN KOD_PAY KP ON KP.ID = M.PAY"
+          "  WHERE M.PARSEL_ID = P.ID AND M.PAY <> 2), 0)"
+          " + COALESCE((SELECT SUM(VP.DEGER) FROM KOD_PAY VP WHERE VP.ID IN"
+          "  (SELECT M.VIST_PAY FROM MALIK M WHERE M.PARSEL_ID = P.ID AND M.PAY = 2)), 0), 8) AS TOPPAY"
+          " FROM PARSEL P WHERE EXISTS (SELECT 1 FROM MALIK M INNER JOIN KOD_PAY K"
+          "  ON K.ID = CASE WHEN M.PAY = 2 THEN M.VIST_PAY ELSE M.PAY END WHERE M.PARSEL_ID = P.ID)"),
 
         // Persons that own at least one parcel, once each.
         v("LISTE_MALIK", "AD, SOYAD, BABAAD, DOGUM_TRH, KISI_ID, UYRUK, NUF_KAY_YER, CILT, SAYFA, ADRES",

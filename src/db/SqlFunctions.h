@@ -11,7 +11,11 @@
 //                               engine did (month 13 → January of the next year, day 0 → last day
 //                               of the previous month)
 //   TR_UPPER(s), TR_LOWER(s)    Turkish case mapping
-//   COLLATE TR                  Turkish alphabetical order without regard to case
+//   COLLATE TR                  Turkish alphabetical order without regard to case. For ORDER BY and
+//                               single-table comparisons; in a join condition use
+//                               TR_UPPER(a) = TR_UPPER(b) instead: SQLite's join Bloom filter
+//                               (3.38 and later) assumes equal texts have equal byte lengths, so
+//                               "kadın" would never meet "KADIN" there.
 
 struct sqlite3;
 

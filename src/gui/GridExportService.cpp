@@ -1,6 +1,9 @@
 #include "gui/GridExportService.h"
 
+#include "gui/DatasetTableModel.h"
+
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -73,7 +76,14 @@ std::unique_ptr<lists::GridSource> GridExportService::gridOf(QAbstractItemView* 
         if (columns.empty())
             return std::make_unique<lists::GridTable>(caption, std::vector<lists::GridColumn>{});
     }
-    return std::make_unique<lists::ModelGridSource>(model, caption, std::move(columns));
+    // A dataset grid shows formatted texts; its raw values keep numbers, dates and flags typed.
+    int valueRole = lists::kExportValueRole;
+    QAbstractItemModel* base = model;
+    while (auto* proxy = qobject_cast<QAbstractProxyModel*>(base))
+        base = proxy->sourceModel();
+    if (qobject_cast<DatasetTableModel*>(base))
+        valueRole = DatasetTableModel::ValueRole;
+    return std::make_unique<lists::ModelGridSource>(model, caption, std::move(columns), valueRole);
 }
 
 lists::ExportResult GridExportService::exportTo(const QString& fileName, lists::ExportFormat format) const

@@ -19,4 +19,9 @@ const ScreenOpener* ScreenRegistry::find(const QString& actionName) const
     return it == m_openers.end() ? nullptr : &it->second;
 }
 
+void ScreenRegistry::remove(const QString& actionName)
+{
+    m_openers.erase(actionName);
+}
+
 } // namespace orv::gui

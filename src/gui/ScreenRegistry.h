@@ -26,6 +26,8 @@ public:
     static ScreenRegistry& instance();
     void add(const QString& actionName, ScreenOpener opener);
     const ScreenOpener* find(const QString& actionName) const;
+    // Forgets a screen (tests that register one for a while).
+    void remove(const QString& actionName);
 
 private:
     std::map<QString, ScreenOpener> m_openers;

@@ -149,7 +149,7 @@ std::vector<AreaChange> changedAreas(db::Connection& connection)
         QStringLiteral("SELECT DISTINCT PARSEL.ADA, PARSEL.PARSEL, PARSEL.YUZOLCUM AS Eski_Yuzolcum, "
                        "PARSEL_GEO.YUZOLCUM AS Yeni_Yuzolcum FROM PARSEL "
                        "INNER JOIN PARSEL_GEO ON PARSEL.ADA = PARSEL_GEO.ADA AND PARSEL.PARSEL = PARSEL_GEO.PARSEL "
-                       "WHERE COALESCE(ROUND(PARSEL.YUZOLCUM, 2), -1) <> COALESCE(ROUND(PARSEL_GEO.YUZOLCUM, 2), -1) "
+                       "WHERE COALESCE(ROUNDHE(PARSEL.YUZOLCUM, 2), -1) <> COALESCE(ROUNDHE(PARSEL_GEO.YUZOLCUM, 2), -1) "
                        "ORDER BY PARSEL.ADA, PARSEL.PARSEL"),
         {}, [&out](db::Statement& st) {
             out.push_back({st.int64(0), st.int64(1), st.value(2), st.value(3)});
@@ -179,23 +179,27 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
         db::Transaction tx(connection);
         if (mode == TransferMode::AddNew) {
             result.added = connection.execute(
-                QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm) "
-                               "SELECT G.ADA, G.PARSEL, G.PAFTA, G.YUZOLCUM, G.ha, G.m, G.dm FROM PARSEL_GEO G "
+                // A new parcel matches its own staging row, so it is dry land from the start.
+                QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm, KURU) "
+                               "SELECT G.ADA, G.PARSEL, G.PAFTA, G.YUZOLCUM, G.ha, G.m, G.dm, 1 FROM PARSEL_GEO G "
                                "WHERE NOT EXISTS (SELECT 1 FROM PARSEL P WHERE P.ADA = G.ADA AND P.PARSEL = G.PARSEL) "
                                "AND (G.ADA IS NULL OR G.PARSEL IS NULL OR G.ID IN (%1)) ORDER BY G.ID")
                     .arg(QLatin1String(kFirstOfPair)));
+            // The matched parcels are found by one join over the parcel index, not by a lookup in
+            // the (unindexed) staging table per parcel.
             connection.execute(QStringLiteral(
-                "UPDATE PARSEL SET KURU = 1 WHERE EXISTS (SELECT 1 FROM PARSEL_GEO G "
-                "WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL)"));
+                "UPDATE PARSEL SET KURU = 1 WHERE ID IN (SELECT P.ID FROM PARSEL_GEO G "
+                "INNER JOIN PARSEL P ON P.ADA = G.ADA AND P.PARSEL = G.PARSEL WHERE COALESCE(P.KURU, 0) <> 1)"));
             connection.execute(QStringLiteral(
                 "UPDATE PARSEL SET BELGESIZ_KURU = YUZOLCUM, BELGESIZ_TOPLAM = YUZOLCUM "
                 "WHERE TESPIT = 4 AND COALESCE(BELGESIZ_TOPLAM, 0) = 0"));
         } else {
             result.changes = changedAreas(connection);
-            result.updated = connection.execute(QStringLiteral(
-                "UPDATE PARSEL SET (PAFTA, YUZOLCUM, Ha, m, dm) = (SELECT G.PAFTA, G.YUZOLCUM, G.ha, G.m, G.dm "
-                "FROM PARSEL_GEO G WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL ORDER BY G.ID LIMIT 1) "
-                "WHERE EXISTS (SELECT 1 FROM PARSEL_GEO G WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL)"));
+            result.updated = connection.execute(
+                QStringLiteral("UPDATE PARSEL SET PAFTA = G.PAFTA, YUZOLCUM = G.YUZOLCUM, Ha = G.ha, m = G.m, dm = G.dm "
+                               "FROM PARSEL_GEO G WHERE G.ADA = PARSEL.ADA AND G.PARSEL = PARSEL.PARSEL "
+                               "AND G.ID IN (%1)")
+                    .arg(QLatin1String(kFirstOfPair)));
             // Irrigated land counts two and a half times toward the undocumented total.
             connection.execute(QStringLiteral(
                 "UPDATE PARSEL SET BELGESIZ_KURU = YUZOLCUM - COALESCE(BELGESIZ_SULU, 0), "

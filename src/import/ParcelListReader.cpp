@@ -1,5 +1,7 @@
 #include "import/ParcelListReader.h"
 
+#include "common/AreaText.h"
+
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -134,7 +136,7 @@ bool storeRow(ParcelListRead& read, int line, const QString& adaText, const QStr
         return false;
     row.yuzolcum = static_cast<double>(*hundredths) / 100.0;
     if (*hundredths != 0) {
-        const AreaTexts texts = areaTextsOf(*hundredths);
+        const area::AreaTexts texts = area::areaTexts(*row.yuzolcum);
         row.ha = texts.ha;
         row.m = texts.m;
         row.dm = texts.dm;
@@ -231,18 +233,6 @@ std::optional<qint64> parseAreaHundredths(const QString& input)
             ++value;
     }
     return value;
-}
-
-AreaTexts areaTextsOf(qint64 hundredths)
-{
-    const qint64 h = hundredths / 1000000;
-    const qint64 m = (hundredths / 100) % 10000;
-    const qint64 d = hundredths % 100;
-    AreaTexts t;
-    t.ha = h == 0 ? QStringLiteral("-") : QStringLiteral("-%1-").arg(h);
-    t.m = QStringLiteral("%1").arg(m, 4, 10, QLatin1Char('0'));
-    t.dm = QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
-    return t;
 }
 
 ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAreaQuestion& askTitleArea)

@@ -57,11 +57,6 @@ ParcelListRead readImr(const QByteArray& bytes);
 // for a text that is not a non-negative decimal number.
 std::optional<qint64> parseAreaHundredths(const QString& text);
 
-// The area texts of an area given in hundredths of a square metre: "-12-" / "-", "0045", "07".
-struct AreaTexts {
-    QString ha, m, dm;
-};
-AreaTexts areaTextsOf(qint64 hundredths);
 
 // Code page 857 (the DOS Turkish code page) to Unicode.
 QString fromCp857(const QByteArray& bytes);

@@ -25,6 +25,18 @@ QString cleanText(QString text)
 // doubled and a line break is the escape ESC SPACE ':'; quotes inside need no escape.
 void appendSylkText(QByteArray& out, const QString& text)
 {
+    bool plain = true;
+    for (QChar ch : text)
+        if (ch.unicode() < 0x20 || ch == QLatin1Char(';')) {
+            plain = false;
+            break;
+        }
+    if (plain) {
+        out += '"';
+        out += text.toUtf8();
+        out += '"';
+        return;
+    }
     QString t = cleanText(text);
     t.replace(QLatin1Char(';'), QStringLiteral(";;"));
     t.replace(QLatin1Char('\n'), QStringLiteral("\x1b :"));
@@ -126,48 +138,47 @@ QByteArray toSylk(const GridSource& grid)
     const int cols = grid.columnCount();
     const int rows = grid.rowCount();
     std::vector<ColumnType> types(cols);
-    for (int c = 0; c < cols; ++c)
+    // ";X<column>;K" of every column, built once.
+    std::vector<QByteArray> columnParts(cols);
+    for (int c = 0; c < cols; ++c) {
         types[c] = grid.column(c).type;
+        columnParts[c] = ";X" + QByteArray::number(c + 1) + ";K";
+    }
 
     QByteArray out;
-    out.reserve(64 + rows * cols * 24);
+    out.reserve(64 + qsizetype(rows) * cols * 24);
     out += "ID;PCALCOOO32\r\n";
-    auto cellHead = [&out](int y, int x) {
-        out += "C;Y";
-        out += QByteArray::number(y);
-        out += ";X";
-        out += QByteArray::number(x);
-        out += ";K";
-    };
     for (int c = 0; c < cols; ++c) {
         const QString title = grid.column(c).title;
         if (title.isEmpty())
             continue;
-        cellHead(1, c + 1);
+        out += "C;Y1";
+        out += columnParts[c];
         appendSylkText(out, title);
         out += "\r\n";
     }
     for (int r = 0; r < rows; ++r) {
+        const QByteArray rowPart = "C;Y" + QByteArray::number(r + 2);
         for (int c = 0; c < cols; ++c) {
             const GridCell cell = GridCell::of(grid.value(r, c), types[c]);
+            if (cell.kind == GridCell::Kind::Empty)
+                continue;
+            out += rowPart;
+            out += columnParts[c];
             switch (cell.kind) {
             case GridCell::Kind::Empty:
-                continue;
+                break;
             case GridCell::Kind::Text:
-                cellHead(r + 2, c + 1);
                 appendSylkText(out, cell.text);
                 break;
             case GridCell::Kind::Integer:
             case GridCell::Kind::Float:
-                cellHead(r + 2, c + 1);
                 out += cell.numberText().toLatin1();
                 break;
             case GridCell::Kind::Date:
-                cellHead(r + 2, c + 1);
                 appendSylkText(out, cell.dateText());
                 break;
             case GridCell::Kind::Boolean:
-                cellHead(r + 2, c + 1);
                 appendSylkText(out, cell.booleanText());
                 break;
             }

@@ -30,8 +30,8 @@ ColumnType ModelGridSource::typeOf(const QVariant& value)
     }
 }
 
-ModelGridSource::ModelGridSource(QAbstractItemModel* model, QString caption, std::vector<int> columns)
-    : m_model(model), m_caption(std::move(caption)), m_columns(std::move(columns))
+ModelGridSource::ModelGridSource(QAbstractItemModel* model, QString caption, std::vector<int> columns, int valueRole)
+    : m_model(model), m_caption(std::move(caption)), m_columns(std::move(columns)), m_valueRole(valueRole)
 {
     if (!m_model)
         return;
@@ -75,7 +75,7 @@ QVariant ModelGridSource::value(int row, int column) const
     if (!m_model)
         return {};
     const QModelIndex index = m_model->index(row, m_columns.at(column));
-    QVariant v = m_model->data(index, kExportValueRole);
+    QVariant v = m_model->data(index, m_valueRole);
     if (!v.isValid())
         v = m_model->data(index, Qt::DisplayRole);
     return v;

@@ -69,8 +69,10 @@ constexpr int kExportValueRole = Qt::UserRole + 0x4f01;
 // rows loaded so far. Columns are model columns in the order given (the view's visual order).
 class ModelGridSource : public GridSource {
 public:
-    // Empty `columns`: every model column in model order.
-    ModelGridSource(QAbstractItemModel* model, QString caption, std::vector<int> columns = {});
+    // Empty `columns`: every model column in model order. `valueRole` names the role that gives a
+    // cell's raw value where the model has one (a model whose display texts are formatted).
+    ModelGridSource(QAbstractItemModel* model, QString caption, std::vector<int> columns = {},
+                    int valueRole = kExportValueRole);
 
     QString caption() const override { return m_caption; }
     int columnCount() const override { return static_cast<int>(m_columns.size()); }
@@ -86,6 +88,7 @@ private:
     QString m_caption;
     std::vector<int> m_columns;
     std::vector<GridColumn> m_columnInfo;
+    int m_valueRole = kExportValueRole;
 };
 
 } // namespace orv::lists

@@ -43,16 +43,16 @@ QString readyListSql(ReadyList list)
             "ASKI.HARC_ORANI, ASKI.TUTAR, ASKI.SHB, ASKI.ILAN_ONC_ITIRAZ, ASKI.ADRES, ASKI.DUSUNCELER, ASKI.CILT, "
             "ASKI.SAYFA FROM ASKI ORDER BY ASKI.ID");
     case ReadyList::Belgesiz:
-        // One row per owner row of a parcel with an undocumented total or an irrigated part; the
+        // Amounts round half to even (ROUNDHE). One row per owner row of a parcel with an undocumented total or an irrigated part; the
         // group share is optional, and a missing one leaves the two products that use it empty.
         return QStringLiteral(
             "SELECT KISI.AD, KISI.SOYAD, KISI.BABAAD, KISI.DOGUM_TRH, PARSEL.ADA, PARSEL.PARSEL, PARSEL.PAFTA, "
             "PARSEL.YUZOLCUM, PARSEL.Ha, PARSEL.m, PARSEL.dm, PAY.ADI AS PAY, KOD_NITELIK.ADI AS NITELIK, "
             "SOKAK_MEVKI.ADI AS MEVKII, "
-            "ROUND(PARSEL.BELGESIZ_SULU * PAY.DEGER, 2) AS BELGESIZ_SULU, "
-            "ROUND(PARSEL.BELGESIZ_KURU * PAY.DEGER * GRUP.DEGER, 2) AS BELGESIZ_KURU, "
+            "ROUNDHE(PARSEL.BELGESIZ_SULU * PAY.DEGER, 2) AS BELGESIZ_SULU, "
+            "ROUNDHE(PARSEL.BELGESIZ_KURU * PAY.DEGER * GRUP.DEGER, 2) AS BELGESIZ_KURU, "
             "PARSEL.BELGESIZ_TOPLAM, "
-            "ROUND(PARSEL.BELGESIZ_TOPLAM * PAY.DEGER * GRUP.DEGER, 2) AS HISSEMIKTARI "
+            "ROUNDHE(PARSEL.BELGESIZ_TOPLAM * PAY.DEGER * GRUP.DEGER, 2) AS HISSEMIKTARI "
             "FROM MALIK "
             "INNER JOIN PARSEL ON PARSEL.ID = MALIK.PARSEL_ID "
             "INNER JOIN KISI ON KISI.KISI_ID = MALIK.KISI_ID "
@@ -60,13 +60,14 @@ QString readyListSql(ReadyList list)
             "LEFT JOIN KOD_PAY GRUP ON GRUP.ID = MALIK.VIST_PAY "
             "LEFT JOIN KOD_NITELIK ON KOD_NITELIK.ID = PARSEL.NITELIK "
             "LEFT JOIN SOKAK_MEVKI ON SOKAK_MEVKI.ID = PARSEL.SOKAK_MEVKI "
-            "WHERE PARSEL.BELGESIZ_TOPLAM > 0 OR ROUND(PARSEL.BELGESIZ_SULU * PAY.DEGER, 2) > 0 "
-            "ORDER BY KISI.AD, KISI.SOYAD, KISI.BABAAD, PARSEL.ADA, PARSEL.PARSEL");
+            "WHERE PARSEL.BELGESIZ_TOPLAM > 0 OR ROUNDHE(PARSEL.BELGESIZ_SULU * PAY.DEGER, 2) > 0 "
+            "ORDER BY KISI.AD COLLATE TR, KISI.SOYAD COLLATE TR, KISI.BABAAD COLLATE TR, PARSEL.ADA, PARSEL.PARSEL");
     case ReadyList::Kisi:
+        // Names in Turkish alphabetical order.
         return QStringLiteral(
             "SELECT KISI.TC_KIMLIK_NO, KISI.AD, KISI.SOYAD, KISI.BABAAD, KISI.CINSIYET, KISI.UYRUK, KISI.NUF_KAY_YER, "
             "KISI.CILT, KISI.SAYFA, KISI.DOGUM_TRH, KISI.TEL, KISI.ADRES, KISI.OLM_TRH FROM KISI "
-            "ORDER BY KISI.AD, KISI.SOYAD, KISI.BABAAD");
+            "ORDER BY KISI.AD COLLATE TR, KISI.SOYAD COLLATE TR, KISI.BABAAD COLLATE TR");
     case ReadyList::Teslim:
         return QStringLiteral("SELECT * FROM RPBORDRO1");
     }

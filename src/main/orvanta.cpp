@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QStyleFactory>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,6 +33,17 @@ private:
     static void print(const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); }
 };
 
+// The offscreen platform warns about window hints it cannot honour; a picture does not need them.
+QtMessageHandler g_defaultHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")) ||
+        message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    if (g_defaultHandler)
+        g_defaultHandler(type, context, message);
+}
+
 struct Options {
     bool screenshot = false;
     orv::app::ScreenshotRequest request;
@@ -42,17 +54,21 @@ bool parseOptions(const QStringList& args, Options& o)
 {
     for (int i = 1; i < args.size(); ++i) {
         const QString& w = args[i];
-        if ((w == QLatin1String("--screenshot") || w == QLatin1String("--open")) && i + 1 < args.size()) {
-            (w == QLatin1String("--screenshot") ? o.request.file : o.request.action) = args[++i];
-            o.screenshot = o.screenshot || w == QLatin1String("--screenshot");
+        if (w == QLatin1String("--screenshot") && i + 1 < args.size()) {
+            o.request.file = args[++i];
+            o.screenshot = true;
+        } else if (w == QLatin1String("--open") && i + 1 < args.size()) {
+            o.request.action = args[++i];
+        } else if (w == QLatin1String("--menu") && i + 1 < args.size()) {
+            o.request.menu = args[++i];
         } else {
-            std::fprintf(stderr, "Tanınmayan değer: %s\nKullanım: orvanta [--screenshot DOSYA.png [--open EYLEM]]\n",
+            std::fprintf(stderr, "Tanınmayan değer: %s\nKullanım: orvanta [--screenshot DOSYA.png [--open EYLEM] [--menu MENÜ]]\n",
                          w.toLocal8Bit().constData());
             return false;
         }
     }
-    if (!o.request.action.isEmpty() && !o.screenshot) {
-        std::fputs("--open yalnızca --screenshot ile kullanılır.\n", stderr);
+    if ((!o.request.action.isEmpty() || !o.request.menu.isEmpty()) && !o.screenshot) {
+        std::fputs("--open ve --menu yalnızca --screenshot ile kullanılır.\n", stderr);
         return false;
     }
     return true;
@@ -62,6 +78,9 @@ bool parseOptions(const QStringList& args, Options& o)
 
 int main(int argc, char* argv[])
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            g_defaultHandler = qInstallMessageHandler(quietOffscreen);
     QApplication app(argc, argv);
     orv::app::applyProgramLocale();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -12,9 +12,9 @@ namespace orv::minutes {
 
 // A person as the printed lists describe one (query RPKISI of the data module).
 struct PersonInfo {
-    QVariant id;          // KISI_ID
-    QString babaAd;       // father's name
-    QString yakinlik;     // the relationship word of the person's sex, such as "Oğlu", "Kızı"
+    QVariant id;      // KISI_ID
+    QString babaAd;   // father's name
+    QString yakinlik; // the relationship word of the person's sex, such as "Oğlu", "Kızı"
     QString ad;
     QString soyad;
     QString tcKimlikNo;
@@ -23,15 +23,15 @@ struct PersonInfo {
 // An heir of the parcel's first deceased: the person and the kinship word (KOD_YAKINLIK.ADI).
 struct HeirInfo {
     PersonInfo person;
-    QString yakin;        // "Eşi", "Oğlu", "Kızı", …
+    QString yakin; // "Eşi", "Oğlu", "Kızı", …
 };
 
 // One row of KOD_RAPOR: a keyword of the templates and where its value comes from.
 struct KeywordDef {
-    QString key;          // as written in templates, e.g. "$TAPU.TARIH"
-    QString tip;          // "Integer", "Float", "Tarih", "Memo", "string", "Kisi", "beyan", "Mkisi"
-    QString table;        // a table of the project database
-    QString field;        // a column of that table
+    QString key;   // as written in templates, e.g. "$TAPU.TARIH"
+    QString tip;   // "Integer", "Float", "Tarih", "Memo", "string", "Kisi", "beyan", "Mkisi"
+    QString table; // a table of the project database
+    QString field; // a column of that table
 };
 
 // Source of the values of one parcel. Any method may throw std::exception when its data cannot

@@ -104,7 +104,8 @@ QStringList cutPages(const QString& text, const QList<TextLine>& lines, int page
 
 QString signatureLine()
 {
-    return QStringLiteral("  MUHTAR                        BİLİRKİŞİ                  BİLİRKİŞİ                 BİLİRKİŞİ                ");
+    return QStringLiteral("  MUHTAR                        BİLİRKİŞİ                  BİLİRKİŞİ                 "
+                          "BİLİRKİŞİ                ");
 }
 
 QString withSignature(const QString& text, const SignatureNames* names)
@@ -116,8 +117,8 @@ QString withSignature(const QString& text, const SignatureNames* names)
         out += QLatin1Char('\n');
     out += QStringLiteral(" \n") + signatureLine();
     if (names) {
-        out += QStringLiteral("\n  ") + names->muhtar.leftJustified(20) + names->bkisi1.leftJustified(20)
-               + names->bkisi2.leftJustified(20) + names->bkisi3 + QLatin1Char('\n');
+        out += QStringLiteral("\n  ") + names->muhtar.leftJustified(20) + names->bkisi1.leftJustified(20) +
+               names->bkisi2.leftJustified(20) + names->bkisi3 + QLatin1Char('\n');
     }
     return out;
 }

@@ -52,10 +52,10 @@ inline QStringList cutCommissionPages(const QString& text, const QList<TextLine>
 QString signatureLine();
 
 struct SignatureNames {
-    QString muhtar;   // MUHTARADI
-    QString bkisi1;   // BKISI_1
-    QString bkisi2;   // BKISI_2
-    QString bkisi3;   // BKISI_3
+    QString muhtar; // MUHTARADI
+    QString bkisi1; // BKISI_1
+    QString bkisi2; // BKISI_2
+    QString bkisi3; // BKISI_3
 };
 
 // The text to save: unless it already has the signature line, a line with one space and the

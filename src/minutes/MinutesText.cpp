@@ -1,6 +1,7 @@
 #include "minutes/MinutesText.h"
 
 #include "common/Dates.h"
+#include "common/NumberFormat.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -81,11 +82,7 @@ QString generalNumber(const QVariant& v)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok)
-        return v.toString();
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
+    return ok ? numbers::formatGeneral(d) : v.toString();
 }
 
 QString shortDate(const QVariant& v)
@@ -145,10 +142,14 @@ QString kindWordFor(const QVariant& acquisitionCode)
 
 QStringList kindWords()
 {
-    return {QStringLiteral("Adına"),           QStringLiteral("Ölü"),
-            QStringLiteral("Hibe"),            QStringLiteral("Satış"),
-            QStringLiteral("İntikal_İştirak"), QStringLiteral("İntikal_Müşterek"),
-            QStringLiteral("İntikal_Taksim"),  QStringLiteral("Diğer")};
+    return {QStringLiteral("Adına"),
+            QStringLiteral("Ölü"),
+            QStringLiteral("Hibe"),
+            QStringLiteral("Satış"),
+            QStringLiteral("İntikal_İştirak"),
+            QStringLiteral("İntikal_Müşterek"),
+            QStringLiteral("İntikal_Taksim"),
+            QStringLiteral("Diğer")};
 }
 
 QString templateFileName(const QString& kindWord)
@@ -176,8 +177,7 @@ QString usersList(const QList<PersonInfo>& users, const ListOptions& options)
             out += deceasedDescription(p) + QStringLiteral(", ");
         } else {
             out += personDescription(p);
-            out += options.withIdentityNumber ? identitySuffix(p) + QStringLiteral(", ")
-                                              : QStringLiteral(", ");
+            out += options.withIdentityNumber ? identitySuffix(p) + QStringLiteral(", ") : QStringLiteral(", ");
         }
     }
     return withoutFullStops(out);
@@ -189,13 +189,11 @@ QString heirsList(const QList<HeirInfo>& heirs)
     QString rest;
     for (const HeirInfo& h : heirs) {
         if (sameWord(h.yakin, QStringLiteral("Eşi"))) {
-            front.prepend(QStringLiteral(" Eşi ")
-                          + joinNonEmpty({h.person.babaAd, h.person.yakinlik, h.person.ad,
-                                          h.person.soyad})
-                          + QStringLiteral(", "));
+            front.prepend(QStringLiteral(" Eşi ") +
+                          joinNonEmpty({h.person.babaAd, h.person.yakinlik, h.person.ad, h.person.soyad}) +
+                          QStringLiteral(", "));
         } else {
-            rest += QLatin1Char(' ') + joinNonEmpty({h.yakin, h.person.ad, h.person.soyad})
-                    + QStringLiteral(", ");
+            rest += QLatin1Char(' ') + joinNonEmpty({h.yakin, h.person.ad, h.person.soyad}) + QStringLiteral(", ");
         }
     }
     return withoutFullStops(front + rest);
@@ -209,16 +207,14 @@ QString typedValue(const KeywordDef& row, const MinutesDataSource& data, bool wi
             return heirsList(data.heirs());
         if (!data.hasTable(row.table))
             return {};
-        static const QStringList known = {
-            QStringLiteral("integer"), QStringLiteral("float"), QStringLiteral("tarih"),
-            QStringLiteral("memo"),    QStringLiteral("string"), QStringLiteral("kisi"),
-            QStringLiteral("beyan")};
+        static const QStringList known = {QStringLiteral("integer"), QStringLiteral("float"),  QStringLiteral("tarih"),
+                                          QStringLiteral("memo"),    QStringLiteral("string"), QStringLiteral("kisi"),
+                                          QStringLiteral("beyan")};
         const QString kind = fold(tip);
         if (!known.contains(kind))
             return {};
-        const QString field = sameWord(row.key, QStringLiteral("$ZABIT_SAYFA"))
-                                  ? QStringLiteral("ZABIT_SAHIFE")
-                                  : row.field.trimmed();
+        const QString field =
+            sameWord(row.key, QStringLiteral("$ZABIT_SAYFA")) ? QStringLiteral("ZABIT_SAHIFE") : row.field.trimmed();
         const QVariant v = data.currentValue(row.table, field);
         if (v.isNull())
             return missingValueText();
@@ -281,30 +277,27 @@ int replaceKeyword(QTextDocument& doc, const QString& keyword, const QString& va
 ExpandResult expand(QTextDocument& doc, const MinutesDataSource& data, const ExpandOptions& options)
 {
     ExpandResult result;
-    result.kindWord = kindWordFor(guarded([&] { return textOf(data.currentValue(
-                                                    QStringLiteral("PARSEL"), QStringLiteral("EDINIM"))); }));
+    result.kindWord = kindWordFor(
+        guarded([&] { return textOf(data.currentValue(QStringLiteral("PARSEL"), QStringLiteral("EDINIM"))); }));
     const ListOptions listOptions{result.kindWord, options.withIdentityNumber};
     const QString parsel = QStringLiteral("PARSEL");
 
     auto replace = [&](const QString& keyword, const std::function<QString()>& read) {
         result.replacements += replaceKeyword(doc, keyword, guarded(read));
     };
-    auto parcelValue = [&](const char* field) {
-        return data.currentValue(parsel, QString::fromLatin1(field));
-    };
+    auto parcelValue = [&](const char* field) { return data.currentValue(parsel, QString::fromLatin1(field)); };
     auto block = [&] { replace(QStringLiteral("$PARSEL.ADA"), [&] { return wholeNumber(parcelValue("ADA")); }); };
-    auto parcel = [&] { replace(QStringLiteral("$PARSEL.PARSEL"), [&] { return wholeNumber(parcelValue("PARSEL")); }); };
+    auto parcel = [&] {
+        replace(QStringLiteral("$PARSEL.PARSEL"), [&] { return wholeNumber(parcelValue("PARSEL")); });
+    };
     auto date = [&] {
         replace(QStringLiteral("$PARSEL.TUTANAK_HAZ_TRH"), [&] { return shortDate(parcelValue("TUTANAK_HAZ_TRH")); });
     };
     auto users = [&] {
         replace(QStringLiteral("$MALIK.KISI_ID"), [&] { return usersList(data.users(), listOptions); });
     };
-    auto nature = [&] {
-        replace(QStringLiteral("$PARSEL.NITELIK"), [&] { return textOf(parcelValue("NITELIKAD")); });
-    };
-    auto detail = [&](const char* keyword, const char* table, const char* field,
-                      QString (*format)(const QVariant&)) {
+    auto nature = [&] { replace(QStringLiteral("$PARSEL.NITELIK"), [&] { return textOf(parcelValue("NITELIKAD")); }); };
+    auto detail = [&](const char* keyword, const char* table, const char* field, QString (*format)(const QVariant&)) {
         replace(QString::fromLatin1(keyword), [&] {
             const QVariant v = data.currentValue(QString::fromLatin1(table), QString::fromLatin1(field));
             return v.isNull() ? QString() : format(v);
@@ -321,9 +314,8 @@ ExpandResult expand(QTextDocument& doc, const MinutesDataSource& data, const Exp
         const std::optional<PersonInfo> p = id.isNull() ? std::nullopt : data.person(id);
         if (!p)
             return {};
-        return options.withIdentityNumber
-                   ? personDescription(*p) + identitySuffix(*p) + QStringLiteral(", ")
-                   : personDescription(*p);
+        return options.withIdentityNumber ? personDescription(*p) + identitySuffix(*p) + QStringLiteral(", ")
+                                          : personDescription(*p);
     });
     nature();
 
@@ -339,8 +331,7 @@ ExpandResult expand(QTextDocument& doc, const MinutesDataSource& data, const Exp
         const QString key = row.key.trimmed();
         if (key.isEmpty())
             continue;
-        result.replacements +=
-            replaceKeyword(doc, key, typedValue(row, data, options.withIdentityNumber));
+        result.replacements += replaceKeyword(doc, key, typedValue(row, data, options.withIdentityNumber));
     }
 
     // 3. The records the determination rests on.
@@ -421,8 +412,7 @@ QList<KeywordDef> standardKeywordRows()
 
 QStringList keywordsIn(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("\\$[\\w.]+"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression re(QStringLiteral("\\$[\\w.]+"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList out;
     for (auto it = re.globalMatch(text); it.hasNext();) {
         QString k = it.next().captured();

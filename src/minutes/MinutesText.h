@@ -14,7 +14,10 @@ class QTextDocument;
 namespace orv::minutes {
 
 // Written where a keyword's value cannot be read or is not filled in.
-inline QString missingValueText() { return QStringLiteral("****Bilgi Girilmemiş****"); }
+inline QString missingValueText()
+{
+    return QStringLiteral("****Bilgi Girilmemiş****");
+}
 
 // Kind word of an acquisition code (PARSEL.EDINIM): 1 "Adına", 2 "Ölü", 3 "Hibe", 4 "Satış",
 // 5 "İntikal_İştirak", 6 "İntikal_Müşterek", 7 "İntikal_Taksim", anything else "Diğer".
@@ -23,8 +26,14 @@ QString kindWordFor(const QVariant& acquisitionCode);
 QStringList kindWords();
 // "2B_" + kind word + ".rtf": the template of a kind in the folder Tutanaklar.
 QString templateFileName(const QString& kindWord);
-inline QString templateFolderName() { return QStringLiteral("Tutanaklar"); }
-inline QString otherTemplatesFolderName() { return QStringLiteral("DigerTespitler"); }
+inline QString templateFolderName()
+{
+    return QStringLiteral("Tutanaklar");
+}
+inline QString otherTemplatesFolderName()
+{
+    return QStringLiteral("DigerTespitler");
+}
 
 // "BABAAD YAKINLIK AD SOYAD"; the deceased form puts "ölü" before the name. Empty parts are left
 // out, so a missing father's name gives no double space.
@@ -32,8 +41,8 @@ QString personDescription(const PersonInfo& p);
 QString deceasedDescription(const PersonInfo& p);
 
 struct ListOptions {
-    QString kindWord;                 // "Ölü" lists the users in the deceased form
-    bool withIdentityNumber = false;  // setting TUTANAK/TCKIMLIK: "(TCKimlik:…)" after each person
+    QString kindWord;                // "Ölü" lists the users in the deceased form
+    bool withIdentityNumber = false; // setting TUTANAK/TCKIMLIK: "(TCKimlik:…)" after each person
 };
 
 // The users list: " item, " per MALIK row; full stops removed.

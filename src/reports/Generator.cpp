@@ -391,6 +391,10 @@ private:
         printBand(s.header.get());
         std::vector<QString> keys(s.groups.size());
         bool firstRow = true;
+        // Group footers print after the cursor has moved to the next group's first row; they read
+        // the row before it from this copy.
+        const bool footers = p && std::any_of(s.groups.begin(), s.groups.end(), [](const auto& g) { return g->footer != nullptr; });
+        std::unique_ptr<TablePipeline> previous;
         size_t openCount = 0;
         while (any) {
             size_t level = firstRow ? 0 : s.groups.size();
@@ -403,7 +407,7 @@ private:
             // Close the groups that end here, innermost first.
             while (openCount > level) {
                 --openCount;
-                closeGroup(*s.groups[openCount]);
+                closeGroup(*s.groups[openCount], p, previous.get());
             }
             for (size_t i = level; i < s.groups.size(); ++i) {
                 Group& g = *s.groups[i];
@@ -417,12 +421,22 @@ private:
             for (auto& d : s.details)
                 runSection(*d);
             m_ctx.pipeline = p;
+            if (footers) {
+                if (!previous)
+                    previous = std::make_unique<TablePipeline>(p->name(), p->fieldNames());
+                previous->clear();
+                QVariantList values;
+                for (const QString& f : previous->fieldNames())
+                    values << p->value(f);
+                previous->addRow(std::move(values));
+                previous->first();
+            }
             any = p ? p->walkNext() : false;
             firstRow = false;
         }
         while (openCount > 0) {
             --openCount;
-            closeGroup(*s.groups[openCount]);
+            closeGroup(*s.groups[openCount], p, previous.get());
         }
         printBand(s.footer.get());
         m_ctx.pipeline = savedPipeline;
@@ -446,12 +460,26 @@ private:
         m_openGroups.push_back(&g);
     }
 
-    void closeGroup(Group& g)
+    void closeGroup(Group& g, Pipeline* current, Pipeline* previous)
     {
         auto it = std::find(m_openGroups.begin(), m_openGroups.end(), &g);
         if (it != m_openGroups.end())
             m_openGroups.erase(it);
+        if (!g.footer)
+            return;
+        std::vector<Item*> moved;
+        if (previous) {
+            for (auto& item : g.footer->items)
+                if (item->pipeline == current) {
+                    item->pipeline = previous;
+                    moved.push_back(item.get());
+                }
+            m_ctx.pipeline = previous;
+        }
         printBand(g.footer.get());
+        for (Item* item : moved)
+            item->pipeline = current;
+        m_ctx.pipeline = current;
     }
 
     // A sub-report: its section laid out inside the item's area, rows stacked from the top.
@@ -566,6 +594,7 @@ private:
         doc->setDocumentMargin(0);
         doc->setTextWidth(TextMeasure::mmToPx(item.rect.width()));
         auto* docLayout = doc->documentLayout();
+        (void)docLayout->documentSize(); // lays out the whole document now
         const bool kept = item.keepTogether || item.overflow == OverflowMode::Reprint;
         double bottom = 0;
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -609,13 +638,16 @@ private:
                             while (end < e && blockText[end].isSpace())
                                 ++end;
                         }
-                        QString piece = blockText.mid(pos, end - pos);
+                        int start = pos;
+                        while (start < end && blockText[start].isSpace())
+                            ++start;
+                        QString piece = blockText.mid(start, end - start);
                         piece.remove(QChar::ObjectReplacementCharacter);
                         piece.replace(QChar::LineSeparator, QLatin1Char(' '));
                         while (!piece.isEmpty() && piece.back().isSpace())
                             piece.chop(1);
                         if (!piece.trimmed().isEmpty()) {
-                            const double x1 = TextMeasure::pxToMm(origin.x() + line.cursorToX(pos));
+                            const double x1 = TextMeasure::pxToMm(origin.x() + line.cursorToX(start));
                             const double x2 = TextMeasure::pxToMm(origin.x() + line.cursorToX(end));
                             TextRun run{QRectF(x0 + item.rect.left() + x1, top, std::max(0.1, x2 - x1), h), piece,
                                         font, HAlign::Left, VAlign::Top, 0, color};
@@ -731,6 +763,9 @@ private:
             for (const Placed& p : placed)
                 out.height = std::max(out.height, p.item->rect.top() + p.shift + p.content.natural + padding);
         }
+        // Only a band that grew with its contents may be split; one of its designed height moves whole.
+        if (!anyGrowth)
+            out.keepTogether = true;
         const double growth = out.height - band.height;
         for (Placed& p : placed) {
             Item& item = *p.item;

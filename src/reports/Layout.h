@@ -139,7 +139,8 @@ public:
     Item* find(const QString& itemName) const;
 };
 
-// A group breaks the section's rows where the key changes.
+// A group breaks the section's rows where the key changes. The footer's fields (and ctx.pipeline in
+// its hooks) read the last row of the group that ends.
 struct Group {
     QString name;
     // The key of the current row; by default the value of keyField.

@@ -4,21 +4,6 @@
 
 using namespace orv::controls;
 
-TEST(FeeCalc, HalfEvenRoundingOnTheDecimalValue)
-{
-    struct Case {
-        double x;
-        int decimals;
-        double expected;
-    } cases[] = {
-        {0.125, 2, 0.12}, {0.375, 2, 0.38},  {12.25, 1, 12.2}, {12.35, 1, 12.4}, {12.34, 1, 12.3},
-        {2.675, 2, 2.68}, {-0.125, 2, -0.12}, {54.0, 2, 54.0},  {0.0, 2, 0.0},    {10000.005, 2, 10000.0},
-        {1.0051, 2, 1.01}, {99.995, 2, 100.0},
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(roundHalfEven(c.x, c.decimals), c.expected) << c.x << " to " << c.decimals;
-}
-
 TEST(FeeCalc, BulkParcelFeeRateChoiceMinimumAndExemption)
 {
     FeeRates rates{9, 5.4, 5.4, 5.4, 0};

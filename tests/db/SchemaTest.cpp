@@ -228,6 +228,24 @@ TEST(Schema, OlderShapesLeaveOutColumnsOfLaterSteps)
     EXPECT_TRUE(parsel->createSql(18).contains(QLatin1String("\"TAPULU\"")));
     EXPECT_EQ(parsel->column(QStringLiteral("kuru"))->addedInStep, 21);
     EXPECT_EQ(schema::table(QStringLiteral("MALIK"))->column(QStringLiteral("ISTGRUBU"))->addedInStep, 32);
+    // Types changed by upgrade steps: the older shape keeps the old type.
+    EXPECT_TRUE(parsel->createSql(22).contains(QLatin1String("\"Ha\" INTEGER")));
+    EXPECT_TRUE(parsel->createSql(23).contains(QLatin1String("\"Ha\" VARCHAR(6)")));
+    const TableDef* vergili = schema::table(QStringLiteral("VERGILI"));
+    EXPECT_EQ(vergili->column(QStringLiteral("TAHRIR_SIRA_NO"))->declTypeAt(3), QStringLiteral("INTEGER"));
+    EXPECT_EQ(vergili->column(QStringLiteral("TAHRIR_SIRA_NO"))->declTypeAt(4), QStringLiteral("VARCHAR(50)"));
+    EXPECT_EQ(schema::table(QStringLiteral("ASKI_ORMAN"))->column(QStringLiteral("TUTAR"))->declTypeAt(16),
+              QStringLiteral("DOUBLE"));
+    EXPECT_EQ(schema::table(QStringLiteral("SHB"))->column(QStringLiteral("SHB"))->declTypeAt(0),
+              QStringLiteral("VARCHAR(255)"));
+    // An old shape is a valid table.
+    QTemporaryDir dir;
+    Connection c(dir.filePath(QStringLiteral("eski.tkdb")), Connection::Mode::ReadWriteCreate);
+    for (const TableDef& t : schema::tables())
+        c.execScript(t.createSql(0));
+    EXPECT_TRUE(c.columnIsInteger(QStringLiteral("TAPULU"), QStringLiteral("SIRA")));
+    EXPECT_FALSE(c.columnIsMemo(QStringLiteral("SHB"), QStringLiteral("SHB")));
+    EXPECT_FALSE(c.columnExists(QStringLiteral("MALIK"), QStringLiteral("ISTGRUBU")));
 }
 
 TEST(Schema, ViewsReturnTheirDocumentedColumns)

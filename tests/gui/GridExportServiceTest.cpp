@@ -1,6 +1,9 @@
 // The grid export of a screen's grid: what the view shows (visible columns in view order, the
 // current sort and filter, every row of a lazily filled model) through the save dialog.
 #include "gui/GridExportService.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "gui/DatasetGrid.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -178,4 +181,32 @@ TEST(GridExportService, WriteFailureIsReported)
     EXPECT_TRUE(service.exportExcel().isEmpty());
     ASSERT_EQ(messenger.texts(orv::RecordingMessenger::Kind::Error).size(), 1);
     EXPECT_TRUE(messenger.texts().front().startsWith(QStringLiteral("Dosya yazılamadı")));
+}
+
+// A grid on a dataset shows formatted texts; the file gets the typed values behind them.
+TEST(GridExportService, DatasetGridKeepsTypes)
+{
+    QTemporaryDir dir;
+    orv::db::Connection db(dir.filePath(QStringLiteral("p.tkdb")), orv::db::Connection::Mode::ReadWriteCreate);
+    db.execScript(QStringLiteral(
+        "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER, m VARCHAR(4), YUZOLCUM DOUBLE, "
+        "TARIH DATETIME, KURU LOGICAL);"
+        "INSERT INTO T (ADA, m, YUZOLCUM, TARIH, KURU) VALUES (101, '0005', 1250.5, '2004-03-05', 1);"));
+    orv::db::Dataset ds(db, QStringLiteral("T"));
+    ds.setTableName(QStringLiteral("T"));
+    ds.open();
+    orv::gui::DatasetGrid grid(&ds);
+    grid.setColumns({{QStringLiteral("ADA"), QStringLiteral("Ada")}, {QStringLiteral("m"), QStringLiteral("m")},
+                     {QStringLiteral("YUZOLCUM"), QStringLiteral("Yüzölçüm")}, {QStringLiteral("TARIH"), QStringLiteral("Tarih")},
+                     {QStringLiteral("KURU"), QStringLiteral("Kuru")}});
+    orv::RecordingMessenger messenger;
+    GridExportService service(grid.view(), QStringLiteral("T"), messenger);
+    const auto r = service.exportTo(dir.filePath(QStringLiteral("t.slk")), ExportFormat::Sylk);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(readAll(r.path), QByteArray("ID;PCALCOOO32\r\n"
+                                          "C;Y1;X1;K\"Ada\"\r\nC;Y1;X2;K\"m\"\r\nC;Y1;X3;K\"Yüzölçüm\"\r\n"
+                                          "C;Y1;X4;K\"Tarih\"\r\nC;Y1;X5;K\"Kuru\"\r\n"
+                                          "C;Y2;X1;K101\r\nC;Y2;X2;K\"0005\"\r\nC;Y2;X3;K1250.5\r\n"
+                                          "C;Y2;X4;K\"05/03/2004\"\r\nC;Y2;X5;K\"Evet\"\r\n"
+                                          "E\r\n"));
 }

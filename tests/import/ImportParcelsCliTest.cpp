@@ -1,5 +1,6 @@
 // "orvanta-cli import-parcels" end to end on a small project.
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -14,13 +15,8 @@ QString makeProject(const QTemporaryDir& dir)
 {
     const QString path = dir.filePath(QStringLiteral("koy.tkdb"));
     orv::db::Connection db(path, orv::db::Connection::Mode::ReadWriteCreate);
-    db.execScript(QStringLiteral(
-        "CREATE TABLE PARSEL (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER, PARSEL INTEGER, PAFTA TEXT(50), "
-        "YUZOLCUM DOUBLE, Ha TEXT(6), m TEXT(4), dm TEXT(2), TESPIT INTEGER, KURU YESNO DEFAULT 0, "
-        "BELGESIZ_SULU DOUBLE DEFAULT 0, BELGESIZ_KURU DOUBLE DEFAULT 0, BELGESIZ_TOPLAM DOUBLE DEFAULT 0);"
-        "CREATE TABLE PARSEL_GEO (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER, PARSEL INTEGER, "
-        "PAFTA TEXT(50), YUZOLCUM DOUBLE, Ha TEXT(6), m TEXT(4), dm TEXT(2));"
-        "INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM) VALUES (101, 1, 'P1', 1000);"));
+    orv::db::schema::createSchema(db);
+    db.execute(QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM) VALUES (101, 1, 'P1', 1000)"));
     return path;
 }
 

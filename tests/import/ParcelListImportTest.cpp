@@ -2,6 +2,7 @@
 // the list of changed areas, and all-or-nothing on failure.
 #include "import/ParcelListImport.h"
 #include "db/Connection.h"
+#include "db/Schema.h"
 #include "db/Statement.h"
 #include "support/TestSupport.h"
 
@@ -31,18 +32,7 @@ protected:
             "INSERT INTO PARSEL_GEO (ADA, PARSEL, PAFTA, YUZOLCUM) VALUES (999, 9, 'ESKI', 1);"));
     }
 
-    // The tables the import reads and writes, as the project declares them.
-    void createTables()
-    {
-        db.execScript(QStringLiteral(
-            "CREATE TABLE PARSEL (ID INTEGER PRIMARY KEY AUTOINCREMENT, CILT INTEGER, SAYFA INTEGER, ADA INTEGER, "
-            "PARSEL INTEGER, PAFTA TEXT(50), YUZOLCUM DOUBLE, Ha TEXT(6), m TEXT(4), dm TEXT(2), TESPIT INTEGER, "
-            "KURU YESNO DEFAULT 0, BELGESIZ_SULU DOUBLE DEFAULT 0, BELGESIZ_KURU DOUBLE DEFAULT 0, "
-            "BELGESIZ_TOPLAM DOUBLE DEFAULT 0);"
-            "CREATE INDEX PARSEL_ADA_PARSEL ON PARSEL (ADA, PARSEL);"
-            "CREATE TABLE PARSEL_GEO (ID INTEGER PRIMARY KEY AUTOINCREMENT, ADA INTEGER, PARSEL INTEGER, "
-            "PAFTA TEXT(50), YUZOLCUM DOUBLE, Ha TEXT(6), m TEXT(4), dm TEXT(2));"));
-    }
+    void createTables() { orv::db::schema::createSchema(db); }
 
     QString writeList(const QByteArray& bytes)
     {
@@ -118,7 +108,7 @@ TEST_F(ParcelListImportTest, AddNewAddsOnlyNewParcels)
                              QStringLiteral("101 1 P1 1000.0 - 1000 00 1 1 0.0 0.0 0.0"),
                              QStringLiteral("101 2 P1 500.0 - 0500 00 4 1 100.0 400.0 650.0"),
                              QStringLiteral("102 1 P2 2000.0 - 2000 00 4 0 0.0 2000.0 2000.0"),
-                             QStringLiteral("103 5 P3 12345.68 -1- 2345 68 ∅ 1 0.0 0.0 0.0"),
+                             QStringLiteral("103 5 P3 12345.68 -1- 2345 68 ∅ 1 ∅ ∅ ∅"),
                          }));
     EXPECT_EQ(stagedCount(), 0);
     EXPECT_TRUE(r.changedAreasFile.isEmpty());

@@ -1,5 +1,6 @@
 // The parcel list readers over bytes: CKS tables (code page 857) and EGHAS lines.
 #include "import/ParcelListReader.h"
+#include "common/AreaText.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -245,7 +246,7 @@ TEST(AreaText, HundredthsAndTexts)
         }
         ASSERT_TRUE(h) << c.text;
         EXPECT_EQ(*h, c.hundredths) << c.text;
-        const AreaTexts t = areaTextsOf(*h);
+        const orv::area::AreaTexts t = orv::area::areaTexts(static_cast<double>(*h) / 100.0);
         EXPECT_EQ(t.ha, QString::fromUtf8(c.ha)) << c.text;
         EXPECT_EQ(t.m, QString::fromUtf8(c.m)) << c.text;
         EXPECT_EQ(t.dm, QString::fromUtf8(c.dm)) << c.text;

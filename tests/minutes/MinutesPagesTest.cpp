@@ -51,8 +51,7 @@ TEST_P(MinutesPageCutting, PagesAreExactSpansWithTheirLineBreaks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, MinutesPageCutting,
-                         ::testing::Values(PageCase{1, {{0, 0}}}, PageCase{61, {{0, 60}}},
-                                           PageCase{62, {{0, 61}}},
+                         ::testing::Values(PageCase{1, {{0, 0}}}, PageCase{61, {{0, 60}}}, PageCase{62, {{0, 61}}},
                                            PageCase{123, {{0, 61}, {62, 122}}},
                                            PageCase{124, {{0, 61}, {62, 122}, {123, 123}}},
                                            PageCase{200, {{0, 61}, {62, 122}, {123, 183}, {184, 199}}}));
@@ -108,11 +107,9 @@ TEST_P(MinutesCharacterWrap, BreaksAtSpaces)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MinutesCharacterWrap,
-                         ::testing::Values(WrapCase{"", 5, {0}}, WrapCase{"abc", 5, {3}},
-                                           WrapCase{"abcde", 5, {5}}, WrapCase{"ab cd ef", 5, {6, 2}},
-                                           WrapCase{"abcdefgh", 3, {3, 3, 2}},
-                                           WrapCase{"ab   cd", 3, {5, 2}},
-                                           WrapCase{"abcd efgh", 4, {5, 4}}));
+                         ::testing::Values(WrapCase{"", 5, {0}}, WrapCase{"abc", 5, {3}}, WrapCase{"abcde", 5, {5}},
+                                           WrapCase{"ab cd ef", 5, {6, 2}}, WrapCase{"abcdefgh", 3, {3, 3, 2}},
+                                           WrapCase{"ab   cd", 3, {5, 2}}, WrapCase{"abcd efgh", 4, {5, 4}}));
 
 TEST(MinutesSignature, AddedOnceWithOptionalNames)
 {
@@ -125,6 +122,7 @@ TEST(MinutesSignature, AddedOnceWithOptionalNames)
     const SignatureNames names{QStringLiteral("Muhtar Bey"), QStringLiteral("B1"), QStringLiteral("B2"),
                                QStringLiteral("B3")};
     EXPECT_EQ(withSignature(QStringLiteral("Metin\n"), &names),
-              QStringLiteral("Metin\n \n") + sig + QStringLiteral("\n  Muhtar Bey          B1                  B2  "
-                                                                  "                B3\n"));
+              QStringLiteral("Metin\n \n") + sig +
+                  QStringLiteral("\n  Muhtar Bey          B1                  B2  "
+                                 "                B3\n"));
 }

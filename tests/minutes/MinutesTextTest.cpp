@@ -1,8 +1,8 @@
+#include "minutes/MinutesText.h"
 #include "common/Rtf.h"
 #include "minutes/MemoryMinutesData.h"
-#include "minutes/MinutesText.h"
-#include "support/TestSupport.h"
 #include "minutes/SampleParcel.h"
+#include "support/TestSupport.h"
 
 #include <QFile>
 #include <QFont>
@@ -27,7 +27,10 @@ QString expanded(const QString& text, const MinutesDataSource& data, const Expan
     return rtf::plainText(doc);
 }
 
-bool isBold(const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; }
+bool isBold(const QTextCharFormat& f)
+{
+    return f.fontWeight() >= QFont::DemiBold;
+}
 
 QTextCharFormat formatAt(QTextDocument& doc, const QString& needle)
 {
@@ -99,48 +102,48 @@ TEST(MinutesExpansion, EveryKeywordOnce)
 
     MemoryMinutesData d = sampleParcel();
     const QString out = expanded(text, d);
-    const QString expected = QStringLiteral(
-        "101 =|\n"
-        "7 =|\n"
-        "03/05/2024 =|\n"
-        " Hasan Oğlu Ali Yılmaz,  Mehmet Kızı Ayşe Yılmaz,  =|\n"
-        "Ahmet Oğlu Veli Kara =|\n"
-        "Tarla =|\n"
-        "Kavaklı =|\n"
-        "1200 =|\n"
-        "Yayla =|\n"
-        "Çamlık =|\n"
-        "5 dönüm =|\n"
-        "Dere =|\n"
-        "2500,5 =|\n"
-        "B-12 =|\n"
-        "1975 =|\n"
-        " Eşi Mehmet Kızı Ayşe Yılmaz,  Kızı Zeynep Yılmaz,  Oğlu Osman Yılmaz,  =|\n"
-        "Ali Oğlu Osman Yılmaz =|\n"
-        "02/01/1999 =|\n"
-        "Ahmet Oğlu Veli Kara =|\n"
-        "12/04/1956 =|\n"
-        "14 =|\n"
-        "3 =|\n"
-        "27 =|\n"
-        "Hasan Oğlu Ali Yılmaz =|\n"
-        "1962 =|\n"
-        "88 =|\n"
-        "Mehmet Kızı Ayşe Yılmaz =|\n"
-        "1980 =|\n"
-        "Hasan Oğlu Ali Yılmaz, Mehmet Kızı Ayşe Yılmaz =|\n"
-        "Ahmet Oğlu Veli Kara =|\n"
-        "Hasan Oğlu Ali Yılmaz =|\n"
-        "15/06/1990 =|\n"
-        "5.000 TL =|\n"
-        "Ahmet Oğlu Veli Kara =|\n"
-        "Mehmet Kızı Ayşe Yılmaz =|\n"
-        "01/09/1985 =|\n"
-        "veraset ilamı =|\n"
-        "paylaşma sözleşmesi =|\n"
-        "taksim sözleşmesi =|\n"
-        "04/03/2001 =|\n"
-        "Yol geçer, Kuyu vardır =|\n");
+    const QString expected =
+        QStringLiteral("101 =|\n"
+                       "7 =|\n"
+                       "03/05/2024 =|\n"
+                       " Hasan Oğlu Ali Yılmaz,  Mehmet Kızı Ayşe Yılmaz,  =|\n"
+                       "Ahmet Oğlu Veli Kara =|\n"
+                       "Tarla =|\n"
+                       "Kavaklı =|\n"
+                       "1200 =|\n"
+                       "Yayla =|\n"
+                       "Çamlık =|\n"
+                       "5 dönüm =|\n"
+                       "Dere =|\n"
+                       "2500,5 =|\n"
+                       "B-12 =|\n"
+                       "1975 =|\n"
+                       " Eşi Mehmet Kızı Ayşe Yılmaz,  Kızı Zeynep Yılmaz,  Oğlu Osman Yılmaz,  =|\n"
+                       "Ali Oğlu Osman Yılmaz =|\n"
+                       "02/01/1999 =|\n"
+                       "Ahmet Oğlu Veli Kara =|\n"
+                       "12/04/1956 =|\n"
+                       "14 =|\n"
+                       "3 =|\n"
+                       "27 =|\n"
+                       "Hasan Oğlu Ali Yılmaz =|\n"
+                       "1962 =|\n"
+                       "88 =|\n"
+                       "Mehmet Kızı Ayşe Yılmaz =|\n"
+                       "1980 =|\n"
+                       "Hasan Oğlu Ali Yılmaz, Mehmet Kızı Ayşe Yılmaz =|\n"
+                       "Ahmet Oğlu Veli Kara =|\n"
+                       "Hasan Oğlu Ali Yılmaz =|\n"
+                       "15/06/1990 =|\n"
+                       "5.000 TL =|\n"
+                       "Ahmet Oğlu Veli Kara =|\n"
+                       "Mehmet Kızı Ayşe Yılmaz =|\n"
+                       "01/09/1985 =|\n"
+                       "veraset ilamı =|\n"
+                       "paylaşma sözleşmesi =|\n"
+                       "taksim sözleşmesi =|\n"
+                       "04/03/2001 =|\n"
+                       "Yol geçer, Kuyu vardır =|\n");
     EXPECT_EQ(out.toStdString(), expected.toStdString());
     EXPECT_TRUE(keywordsIn(out).isEmpty());
 }
@@ -219,10 +222,12 @@ class MinutesTypedValue : public ::testing::TestWithParam<TypedCase> {};
 TEST_P(MinutesTypedValue, FollowsTheRowsType)
 {
     MemoryMinutesData d = sampleParcel();
-    d.setRows(QStringLiteral("EK"), {QVariantMap{
-        {QStringLiteral("SAYI"), QStringLiteral("12.6")}, {QStringLiteral("TARIH"), QStringLiteral("2020-02-29 10:00:00")},
-        {QStringLiteral("NOT"), QStringLiteral("çok satırlı\nnot")}, {QStringLiteral("BOS"), QVariant()},
-        {QStringLiteral("KISI_ID"), 3}, {QStringLiteral("KOTU"), 1}}});
+    d.setRows(QStringLiteral("EK"), {QVariantMap{{QStringLiteral("SAYI"), QStringLiteral("12.6")},
+                                                 {QStringLiteral("TARIH"), QStringLiteral("2020-02-29 10:00:00")},
+                                                 {QStringLiteral("NOT"), QStringLiteral("çok satırlı\nnot")},
+                                                 {QStringLiteral("BOS"), QVariant()},
+                                                 {QStringLiteral("KISI_ID"), 3},
+                                                 {QStringLiteral("KOTU"), 1}}});
     d.setRows(QStringLiteral("BOS_TABLO"), {});
     d.failOn(QStringLiteral("EK"), QStringLiteral("KOTU"));
     EXPECT_EQ(typedValue(GetParam().row, d, false).toStdString(), GetParam().value.toStdString());
@@ -244,16 +249,14 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"String", kw("$K", "string", "EK", "NOT"), QStringLiteral("çok satırlı\nnot")},
         TypedCase{"TypeIgnoresCase", kw("$K", "STRING", "EK", "SAYI"), QStringLiteral("12.6")},
         TypedCase{"Person", kw("$K", "Kisi", "EK", "KISI_ID"), QStringLiteral("Ahmet Oğlu Veli Kara")},
-        TypedCase{"Declarations", kw("$K", "beyan", "HAKLAR", "BEYANLAR"),
-                  QStringLiteral("Yol geçer, Kuyu vardır")},
+        TypedCase{"Declarations", kw("$K", "beyan", "HAKLAR", "BEYANLAR"), QStringLiteral("Yol geçer, Kuyu vardır")},
         TypedCase{"Heirs", kw("$K", "Mkisi", "", ""),
                   QStringLiteral(" Eşi Mehmet Kızı Ayşe Yılmaz,  Kızı Zeynep Yılmaz,  Oğlu Osman Yılmaz, ")},
         TypedCase{"ZabitSayfaReadsTheRecordPage", kw("$ZABIT_SAYFA", "string", "TAPULU", "ZABIT_SAYFA"),
                   QStringLiteral("27")},
         TypedCase{"NullValue", kw("$K", "string", "EK", "BOS"), QStringLiteral("****Bilgi Girilmemiş****")},
         TypedCase{"MissingColumn", kw("$K", "Integer", "EK", "YOK"), QStringLiteral("****Bilgi Girilmemiş****")},
-        TypedCase{"TableWithoutRows", kw("$K", "Tarih", "BOS_TABLO", "X"),
-                  QStringLiteral("****Bilgi Girilmemiş****")},
+        TypedCase{"TableWithoutRows", kw("$K", "Tarih", "BOS_TABLO", "X"), QStringLiteral("****Bilgi Girilmemiş****")},
         TypedCase{"ReadError", kw("$K", "string", "EK", "KOTU"), QStringLiteral("****Bilgi Girilmemiş****")},
         TypedCase{"UnknownTable", kw("$K", "string", "YOK", "X"), QString()},
         TypedCase{"TableNameIsExact", kw("$K", "string", "ek", "SAYI"), QString()},
@@ -282,17 +285,17 @@ TEST(MinutesExpansion, WordProcessorTemplateKeepsItsRuns)
     const ExpandResult r = expand(doc, d);
     EXPECT_EQ(r.replacements, 4);
     const QString text = rtf::plainText(doc);
-    EXPECT_TRUE(text.contains(QStringLiteral(
-        "anlaşıldığından 101 ada 7 parsel sayılı taşınmazın  Hasan Oğlu Ali Yılmaz,  Mehmet Kızı Ayşe "
-        "Yılmaz,  adına tespiti")))
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("anlaşıldığından 101 ada 7 parsel sayılı taşınmazın  Hasan Oğlu Ali Yılmaz,  Mehmet Kızı Ayşe "
+                       "Yılmaz,  adına tespiti")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("Tespit tarihi: 03/05/2024")));
     EXPECT_TRUE(formatAt(doc, QStringLiteral("malik sıfatıyla")).fontItalic());
     EXPECT_FALSE(formatAt(doc, QStringLiteral("101 ada")).fontItalic());
     EXPECT_TRUE(formatAt(doc, QStringLiteral("ŞÜKRÜ")).fontUnderline());
     EXPECT_TRUE(isBold(formatAt(doc, QStringLiteral("EDİNME"))));
-    EXPECT_EQ(doc.findBlock(doc.find(QStringLiteral("03/05/2024")).position()).blockFormat().alignment()
-                  & Qt::AlignHorizontal_Mask,
+    EXPECT_EQ(doc.findBlock(doc.find(QStringLiteral("03/05/2024")).position()).blockFormat().alignment() &
+                  Qt::AlignHorizontal_Mask,
               Qt::AlignRight);
 }
 
@@ -317,12 +320,10 @@ TEST(MinutesKeywords, NoKeywordIsThePrefixOfAnother)
     for (const QString& a : keys) {
         for (const QString& b : keys) {
             if (a != b) {
-                EXPECT_FALSE(b.startsWith(a, Qt::CaseInsensitive))
-                    << a.toStdString() << " in " << b.toStdString();
+                EXPECT_FALSE(b.startsWith(a, Qt::CaseInsensitive)) << a.toStdString() << " in " << b.toStdString();
             }
         }
     }
     EXPECT_EQ(keywordsIn(QStringLiteral("Ada $PARSEL.ADA. Yine $PARSEL.ADA ve $TAPU.TARIH, $2BBLOKNO")),
-              (QStringList{QStringLiteral("$PARSEL.ADA"), QStringLiteral("$TAPU.TARIH"),
-                           QStringLiteral("$2BBLOKNO")}));
+              (QStringList{QStringLiteral("$PARSEL.ADA"), QStringLiteral("$TAPU.TARIH"), QStringLiteral("$2BBLOKNO")}));
 }

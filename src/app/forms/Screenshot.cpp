@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -25,10 +27,23 @@ void settle()
         QApplication::processEvents();
 }
 
-// The main window with the dialog that the action left open (if any) painted where it stands.
-QPixmap capture(TForm1& form)
+QMenu* findMenu(TForm1& form, const QString& name)
+{
+    for (QAction* a : form.menuBar()->actions())
+        if (a->menu() && (a->text() == name || a->menu()->objectName() == name))
+            return a->menu();
+    return nullptr;
+}
+
+// The main window with the menu or the dialog left open (if any) painted where it stands.
+QPixmap capture(TForm1& form, QMenu* menu)
 {
     QPixmap shot = form.grab();
+    if (menu && menu->isVisible()) {
+        QPainter p(&shot);
+        p.drawPixmap(form.mapFromGlobal(menu->pos()), menu->grab());
+        return shot;
+    }
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal)
         modal = QApplication::activeWindow() != &form ? QApplication::activeWindow() : nullptr;
@@ -62,6 +77,15 @@ int runScreenshot(TForm1& form, const ScreenshotRequest& request)
         }
     }
 
+    QMenu* menu = nullptr;
+    if (!request.menu.isEmpty()) {
+        menu = findMenu(form, request.menu);
+        if (!menu) {
+            printError(QStringLiteral("Bilinmeyen menü: %1").arg(request.menu));
+            return 2;
+        }
+    }
+
     // A picture the same size on every machine, whatever the (virtual) screen.
     form.setWindowState(Qt::WindowNoState);
     form.resize(1280, 800);
@@ -74,10 +98,16 @@ int runScreenshot(TForm1& form, const ScreenshotRequest& request)
     QTimer::singleShot(0, &form, [&] {
         if (action)
             action->trigger();
+        if (menu) {
+            QAction* item = menu->menuAction();
+            const QRect r = form.menuBar()->actionGeometry(item);
+            form.menuBar()->setActiveAction(item);
+            menu->popup(form.menuBar()->mapToGlobal(r.bottomLeft()));
+        }
     });
     QTimer::singleShot(0, &form, [&] {
         settle();
-        const QPixmap shot = capture(form);
+        const QPixmap shot = capture(form, menu);
         QDir().mkpath(QFileInfo(request.file).absolutePath());
         if (shot.save(request.file, "PNG")) {
             code = 0;

@@ -99,7 +99,6 @@ QAction* TForm1::makeAction(const MenuEntry& entry)
         // The keys work in every window of the program, child windows and modeless dialogs alike.
         a->setShortcutContext(Qt::ApplicationShortcut);
     }
-    a->setVisible(!entry.hidden);
     const MenuEntry* e = &entry; // entries live in a static table for the whole run
     connect(a, &QAction::triggered, this, [this, e] { runAction(*e); });
     addAction(a);
@@ -138,9 +137,15 @@ void TForm1::buildMenus()
             case MenuEntry::Kind::Switch:
                 menu->addAction(makeSwitch(e));
                 break;
-            case MenuEntry::Kind::Action:
-                menu->addAction(makeAction(e));
+            case MenuEntry::Kind::Action: {
+                QAction* a = makeAction(e);
+                a->setProperty("orvMenu", m.name);
+                // A hidden entry is an action of the window but not an item of its menu: Qt
+                // disables invisible actions, and a screen or a script must still reach it.
+                if (!e.hidden)
+                    menu->addAction(a);
                 break;
+            }
             }
         }
     }

@@ -216,7 +216,8 @@ void printHelp(QTextStream& out)
     out << QStringLiteral("Çıkış kodu: 0 başarılı, 1 bildirilen hata, 2 hatalı kullanım.") << Qt::endl << Qt::endl;
     out << QStringLiteral("Komutlar:") << Qt::endl;
     for (const Command* c : Registry::instance().sorted())
-        out << QStringLiteral("  %1\n      %2").arg(c->usage, c->summary) << Qt::endl;
+        if (!c->hidden)
+            out << QStringLiteral("  %1\n      %2").arg(c->usage, c->summary) << Qt::endl;
 }
 
 } // namespace

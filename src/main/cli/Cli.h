@@ -95,6 +95,7 @@ struct Command {
     QString usage;   // e.g. "new PATH"
     QString summary; // Turkish one-liner
     std::function<int(Context&)> run;
+    bool hidden = false; // build-time helpers: runnable, but not listed by --help
 };
 
 class Registry {

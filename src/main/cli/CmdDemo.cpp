@@ -33,7 +33,8 @@ QStringList writeMenu(const QDir& dir, Context& ctx)
     text += app::menuAsText(ctx.state);
     text += QStringLiteral("\nKomut satırı: orvanta-cli [--yes|--no|--answers DOSYA] KOMUT …\n");
     for (const Command* c : Registry::instance().sorted())
-        text += QStringLiteral("  %1\n      %2\n").arg(c->usage, c->summary);
+        if (!c->hidden)
+            text += QStringLiteral("  %1\n      %2\n").arg(c->usage, c->summary);
     writeText(dir, QStringLiteral("menu.txt"), text);
     return {QStringLiteral("menu.txt")};
 }

@@ -1,0 +1,169 @@
+// Grid export of an owner list of a whole work area (60,000 rows, 8 columns) to each format, and
+// the parcel list import of 20,000 parcels (read, stage, transfer) against the bare inserts that
+// bound it.
+#include "db/Connection.h"
+#include "db/Schema.h"
+#include "db/Statement.h"
+#include "import/ParcelListImport.h"
+#include "import/ParcelListReader.h"
+#include "lists/GridExport.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace orv;
+
+namespace {
+
+const lists::GridTable& ownerList()
+{
+    static const lists::GridTable table = [] {
+        using lists::ColumnType;
+        lists::GridTable t(QStringLiteral("Malik Listesi"),
+                           {{QStringLiteral("AD"), ColumnType::Text},
+                            {QStringLiteral("SOYAD"), ColumnType::Text},
+                            {QStringLiteral("BABAAD"), ColumnType::Text},
+                            {QStringLiteral("DOGUM_TRH"), ColumnType::Date},
+                            {QStringLiteral("ADA"), ColumnType::Integer},
+                            {QStringLiteral("PARSEL"), ColumnType::Integer},
+                            {QStringLiteral("PAY"), ColumnType::Text},
+                            {QStringLiteral("YUZOLCUM"), ColumnType::Float}});
+        const QStringList names = {QStringLiteral("İSMAİL"), QStringLiteral("AYŞE"), QStringLiteral("ÇAĞRI"),
+                                   QStringLiteral("GÜLŞEN"), QStringLiteral("MEHMET; ALİ")};
+        t.reserve(60000);
+        for (int i = 0; i < 60000; ++i)
+            t.addRow({names[i % 5], QStringLiteral("ÖZTÜRK"), names[(i + 2) % 5], QDate(1940 + i % 60, 1 + i % 12, 1 + i % 28),
+                      100 + i / 50, 1 + i % 50, QStringLiteral("%1/%2").arg(1 + i % 3).arg(12), 1000.0 + i * 0.37});
+        return t;
+    }();
+    return table;
+}
+
+void exportTo(benchmark::State& state, lists::ExportFormat format)
+{
+    const lists::GridTable& t = ownerList();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste") + lists::extensionOf(format));
+    for (auto _ : state) {
+        const auto r = lists::writeGrid(t, path, format);
+        if (!r.ok)
+            state.SkipWithError(r.error.toStdString().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * t.rowCount());
+}
+
+void BM_ExportSylk(benchmark::State& s) { exportTo(s, lists::ExportFormat::Sylk); }
+void BM_ExportCsv(benchmark::State& s) { exportTo(s, lists::ExportFormat::Csv); }
+void BM_ExportHtml(benchmark::State& s) { exportTo(s, lists::ExportFormat::Html); }
+void BM_ExportXlsx(benchmark::State& s) { exportTo(s, lists::ExportFormat::Xlsx); }
+BENCHMARK(BM_ExportSylk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+
+constexpr int kParcels = 20000;
+
+// A CKS list of 20,000 parcels in tables of 50 rows, blocks written on their first row only.
+QByteArray cksList()
+{
+    QByteArray out;
+    for (int i = 0; i < kParcels; ++i) {
+        if (i % 50 == 0) {
+            out += "\xDA\xC4\xC4\xC4\xC2\xC4\xC4\xC4\xBF\r\n\xB3 Ada \xB3 Parsel \xB3 Alan \xB3 Pafta \xB3\r\n";
+            out += "\xC3\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xB4\r\n";
+        }
+        const int ada = 100 + i / 100;
+        out += "\xB3 ";
+        out += i % 100 == 0 ? QByteArray::number(ada) : QByteArray("   ");
+        out += " \xB3 " + QByteArray::number(1 + i % 100) + " \xB3 " + QByteArray::number(1000 + i) + ",37 \xB3 G19-C-"
+            + QByteArray::number(i % 7) + " \xB3\r\n";
+        if (i % 50 == 49)
+            out += "\xC0\xC4\xC4\xC4\xC1\xC4\xC4\xC4\xD9\r\n";
+    }
+    return out;
+}
+
+void BM_ReadCks(benchmark::State& state)
+{
+    const QByteArray bytes = cksList();
+    for (auto _ : state) {
+        importer::CksLayout layout;
+        const auto read = importer::readCks(bytes, layout, {});
+        if (read.rows.size() != kParcels)
+            state.SkipWithError("rows lost");
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetItemsProcessed(state.iterations() * kParcels);
+}
+BENCHMARK(BM_ReadCks)->Unit(benchmark::kMillisecond);
+
+void createTables(db::Connection& c)
+{
+    db::schema::createSchema(c);
+}
+
+// The floor: 20,000 prepared inserts of the same values into PARSEL in one transaction.
+void BM_BareParcelInserts(benchmark::State& state)
+{
+    const auto rows = [] {
+        importer::CksLayout layout;
+        return importer::readCks(cksList(), layout, {}).rows;
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::Connection c(dir.filePath(QStringLiteral("p.tkdb")), db::Connection::Mode::ReadWriteCreate);
+        createTables(c);
+        state.ResumeTiming();
+        db::Transaction tx(c);
+        db::Statement ins(c, QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm) VALUES (?,?,?,?,?,?,?)"));
+        for (const auto& r : rows) {
+            ins.reset();
+            ins.bindAll({*r.ada, *r.parsel, r.pafta, *r.yuzolcum, r.ha, r.m, r.dm});
+            ins.exec();
+        }
+        tx.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kParcels);
+}
+BENCHMARK(BM_BareParcelInserts)->Unit(benchmark::kMillisecond);
+
+// Read, stage and transfer a 20,000-parcel list; with state.range(0) = 1 the project already holds
+// every parcel and the transfer updates them.
+void BM_ImportParcelList(benchmark::State& state)
+{
+    const bool update = state.range(0) == 1;
+    QTemporaryDir listDir;
+    const QString listPath = listDir.filePath(QStringLiteral("liste.cks"));
+    {
+        QFile f(listPath);
+        f.open(QIODevice::WriteOnly);
+        f.write(cksList());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::Connection c(dir.filePath(QStringLiteral("p.tkdb")), db::Connection::Mode::ReadWriteCreate);
+        createTables(c);
+        if (update)
+            c.execScript(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
+                "INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM, TESPIT) SELECT 100 + i / 100, 1 + i % 100, 1000, 4 FROM n;"));
+        RecordingMessenger messenger;
+        NullProgress progress;
+        state.ResumeTiming();
+        importer::CksLayout layout;
+        const auto staged = importer::stageParcelList(c, listPath, importer::ParcelListKind::Cks, layout, {}, messenger, progress);
+        const auto moved = importer::transferParcels(c, update ? importer::TransferMode::UpdateMatched : importer::TransferMode::AddNew,
+                                                     dir.path(), messenger);
+        if (staged.staged != kParcels || !moved.ok || (update ? moved.updated : moved.added) != kParcels)
+            state.SkipWithError("transfer incomplete");
+    }
+    state.SetItemsProcessed(state.iterations() * kParcels);
+}
+BENCHMARK(BM_ImportParcelList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+#pragma once
+// "Parsel Listesi" (TFrmPlist) of the parcel list import: the project's parcels, the parcels just
+// read (which the user may still correct), the pairs that match on block and parcel number, and the
+// choice of how to carry the list over. Closing it either way empties the staging table.
+
+#include "gui/ScreenRegistry.h"
+#include "import/ParcelListImport.h"
+
+#include <QWidget>
+
+class QRadioButton;
+class QTableView;
+
+namespace orv::lists {
+class GridTableModel;
+}
+
+namespace orv::importer::forms {
+
+class TFrmPlist : public QWidget {
+    Q_OBJECT
+public:
+    TFrmPlist(gui::ScreenEnv& env, QWidget* parent = nullptr);
+
+    QRadioButton* cbECancel() const { return m_add; }
+    QRadioButton* cbERefresh() const { return m_update; }
+    // The parcels whose area the update would change.
+    QTableView* changedAreasView() const { return m_changes; }
+
+    // "Tamam" and "İptal".
+    void onOkClicked();
+    void onCancelClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void refreshChangedAreas();
+    void reopenDatasets();
+
+    gui::ScreenEnv m_env;
+    QRadioButton* m_add = nullptr;
+    QRadioButton* m_update = nullptr;
+    QTableView* m_changes = nullptr;
+    lists::GridTableModel* m_changesModel = nullptr;
+    bool m_finished = false;
+};
+
+} // namespace orv::importer::forms
+
+namespace orv::importer::forms {
+
+// Reads the list into the staging table and opens the list screen on it (null when nothing could
+// be read or no project is open; the reason has been shown).
+TFrmPlist* readParcelList(gui::ScreenEnv& env, const QString& filePath, ParcelListKind kind,
+                          const TitleAreaQuestion& askTitleArea);
+
+} // namespace orv::importer::forms
