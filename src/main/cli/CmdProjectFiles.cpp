@@ -3,9 +3,11 @@
 #include "Cli.h"
 
 #include "app/ProjectFiles.h"
+#include "app/ProjectSession.h"
+#include "common/AppContext.h"
+#include "db/UnitDM.h"
+#include "db/rules/RecordRules.h"
 #include "common/ProgramFolder.h"
-#include "db/Connection.h"
-#include "db/DbError.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -13,21 +15,15 @@
 namespace orv::cli {
 namespace {
 
-// Opening a project from the command line: the file must be a project database.
-app::ProjectFileHooks cliHooks(Messenger& messenger)
-{
-    app::ProjectFileHooks hooks;
-    hooks.openProject = [&messenger](const QString& path) {
-        try {
-            db::Connection c(path);
-            return true;
-        } catch (const db::DbError& e) {
-            messenger.error(e.message());
-            return false;
-        }
-    };
-    return hooks;
-}
+// Opening a restored project from the command line: prepared in a data module like "Proje Aç".
+struct CliSession {
+    db::TFrmDm dm;
+    AppContext app;
+    explicit CliSession(Context& ctx) : app{ctx.state, ctx.messenger, ctx.progress, &dm}
+    {
+        db::rules::attachRecordRules(dm, app);
+    }
+};
 
 int runBackup(Context& ctx)
 {
@@ -43,7 +39,8 @@ int runRestore(Context& ctx)
     const QString backup = ctx.takePositional(QStringLiteral("YEDEK"));
     const QString target = ctx.takePositional(QStringLiteral("YENİ"));
     ctx.expectNoMore();
-    const auto r = app::restoreProject(backup, target, ctx.messenger, cliHooks(ctx.messenger));
+    CliSession session(ctx);
+    const auto r = app::restoreProject(backup, target, ctx.messenger, app::dataModuleHooks(session.dm, session.app));
     return r.ok ? Success : Failure;
 }
 
