@@ -2,10 +2,12 @@
 #include "app/ProjectSession.h"
 #include "db/UnitDM.h"
 #include "db/rules/RecordRules.h"
+#include "minutes/MinutesClearing.h"
 #include "minutes/MinutesEntry.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -208,4 +210,69 @@ TEST(MinutesEntryDefaults, MissingConstantsAndOneExpertForAllThree)
     for (const char* f : {"BKISI1", "BKISI2", "BKISI3"})
         EXPECT_EQ(d.value(QString::fromUtf8(f)).toLongLong(), 503) << f;
     EXPECT_TRUE(d.isEditing()); // stored by the next post
+}
+
+TEST(MinutesDetails, TabsByAcquisitionAndDetermination)
+{
+    const struct {
+        int edinim, tespit;
+        double toplam, kuru;
+        const char* tabs;
+    } cases[] = {
+        {1, 4, 0, 0, "Belgesiz"},
+        {1, 1, 0, 5, "Tapulu|Belgesiz"},
+        {2, 2, 0, 0, "Vergili|Ölü/İntikal/Taksim"},
+        {3, 3, 0, 0, "Emlak Beyanı|Hibe"},
+        {4, 1, 1, 0, "Tapulu|Belgesiz|Satış"},
+        {8, 0, 0, 0, "Tapulu|Vergili|Emlak Beyanı|Belgesiz|Hibe|Satış|Ölü/İntikal/Taksim"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(minutes::detailTabsFor(c.edinim, c.tespit, c.toplam, c.kuru).join(QLatin1Char('|')),
+                  QString::fromUtf8(c.tabs))
+            << c.edinim << " " << c.tespit;
+}
+
+namespace {
+const char* kMinutesRows =
+    "INSERT INTO MALIK (PARSEL_ID, KISI_ID) VALUES (1, 501), (2, 503);"
+    "INSERT INTO HAKLAR (PARSEL_ID, BEYANLAR) VALUES (1, 'Beyan');"
+    "INSERT INTO OLU (ID, PARSEL_ID, KISI_ID) VALUES (71, 1, 501), (72, 2, 503);"
+    "INSERT INTO MIRASCILAR (MURIS_ID, KISI_ID) VALUES (71, 503), (72, 501);"
+    "UPDATE PARSEL SET KAD_TEK1 = 501, TUTAR = 90 WHERE ID = 1;";
+} // namespace
+
+TEST(MinutesClearing, LockedParcelIsRefusedAndNothingCleared)
+{
+    EntryProject p((std::string(kMinutesRows) + "UPDATE PARSEL SET KILITLI = 1 WHERE ID = 1;").c_str());
+    minutes::ClearOptions o;
+    o.tumu = true;
+    EXPECT_EQ(minutes::clearParcelMinutes(p.dm, o, p.messenger), minutes::ClearOutcome::Locked);
+    EXPECT_EQ(p.messenger.texts().size(), 1);
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK WHERE PARSEL_ID = 1")).toInt(), 1);
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM MIRASCILAR")).toInt(), 2);
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT TUTAR FROM PARSEL WHERE ID = 1")).toDouble(), 90);
+}
+
+TEST(MinutesClearing, ChosenGroupsOfTheParcelOnly)
+{
+    EntryProject p(kMinutesRows);
+    minutes::ClearOptions o;
+    o.malik = true;
+    o.detaylar = true;
+    o.gorevliler = true;
+    EXPECT_EQ(minutes::clearParcelMinutes(p.dm, o, p.messenger), minutes::ClearOutcome::Cleared);
+    db::Connection& c = p.dm.Conn();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK WHERE PARSEL_ID = 1")).toInt(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK WHERE PARSEL_ID = 2")).toInt(), 1);
+    // Heirs of this parcel's deceased only.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MIRASCILAR WHERE MURIS_ID = 71")).toInt(), 0);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MIRASCILAR WHERE MURIS_ID = 72")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM OLU")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT KAD_TEK1 FROM PARSEL WHERE ID = 1")).toLongLong(), 0);
+    // Groups not chosen stay.
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM HAKLAR WHERE PARSEL_ID = 1")).toInt(), 1);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT TUTAR FROM PARSEL WHERE ID = 1")).toDouble(), 90);
+    // The datasets show it at once.
+    EXPECT_EQ(p.dm.Malik().recordCount(), 0);
+    EXPECT_EQ(p.parsel().value(QStringLiteral("KAD_TEK1")).toLongLong(), 0);
 }
