@@ -6,6 +6,7 @@
 #include "db/rules/RecordRules.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbWidgets.h"
+#include "minutes/forms/UnitTutanakFree.h"
 #include "minutes/forms/UnitTutanakPage.h"
 #include "support/TestSupport.h"
 
@@ -204,4 +205,23 @@ TEST(MainWindowClose, AsksWhenEditsArePending)
     form.show();
     EXPECT_TRUE(form.close());
     EXPECT_EQ(asked, 0);
+}
+
+TEST(TutanakFree, LockedParcelIsRefusedFromTheWindow)
+{
+    PageProject p("INSERT INTO MALIK (PARSEL_ID, KISI_ID) VALUES (1, 501); UPDATE PARSEL SET KILITLI = 1 WHERE ID = 1;");
+    auto* w = new minutes::TFrmTutanakFree(p.ctx);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tutanak Değiştir"));
+    ASSERT_NE(w->box(QStringLiteral("Malik Bilgileri")), nullptr);
+    w->box(QStringLiteral("Malik Bilgileri"))->setChecked(true);
+    w->onTamam();
+    EXPECT_EQ(w->lastOutcome(), minutes::ClearOutcome::Locked);
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK WHERE PARSEL_ID = 1")).toInt(), 1);
+    EXPECT_FALSE(p.messenger.texts().isEmpty());
+    // Unlocked: cleared, and the window stays for another choice.
+    p.dm.Conn().execute(QStringLiteral("UPDATE PARSEL SET KILITLI = 0 WHERE ID = 1"));
+    w->onTamam();
+    EXPECT_EQ(w->lastOutcome(), minutes::ClearOutcome::Cleared);
+    EXPECT_EQ(p.dm.Malik().recordCount(), 0);
+    delete w;
 }
