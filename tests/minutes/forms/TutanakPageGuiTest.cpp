@@ -6,6 +6,7 @@
 #include "db/rules/RecordRules.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbWidgets.h"
+#include "minutes/forms/UnitTutanakDY.h"
 #include "minutes/forms/UnitTutanakFree.h"
 #include "minutes/forms/UnitTutanakPage.h"
 #include "support/TestSupport.h"
@@ -224,4 +225,12 @@ TEST(TutanakFree, LockedParcelIsRefusedFromTheWindow)
     EXPECT_EQ(w->lastOutcome(), minutes::ClearOutcome::Cleared);
     EXPECT_EQ(p.dm.Malik().recordCount(), 0);
     delete w;
+}
+
+TEST(TutanakDetay, ShowsTheTabsOfTheParcelCodes)
+{
+    PageProject p("UPDATE PARSEL SET TESPIT = 1, EDINIM = 1, BELGESIZ_KURU = 5 WHERE ID = 1;");
+    minutes::TFrmTutanakDY w(p.ctx);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tutanak Detayları"));
+    EXPECT_EQ(w.visibleTabs(), (QStringList{QStringLiteral("Tapulu"), QStringLiteral("Belgesiz")}));
 }
