@@ -4,9 +4,13 @@
 #include "app/Skins.h"
 #include "app/Startup.h"
 #include "app/forms/UnitSkin.h"
+#include "db/UnitDM.h"
 #include "gui/ProgressPanel.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -229,6 +233,38 @@ void TForm1::onSubWindowActivated(QMdiSubWindow* window)
         return;
     sys->addSeparator();
     sys->addActions(m_windowMenu->actions());
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // Closing used to drop every pending edit without a word.
+    db::TFrmDm* dm = m_ctx.dm;
+    if (dm && dm->isConnected() && dm->hasPendingEdits()) {
+        CloseAnswer answer = CloseAnswer::Stay;
+        if (m_askClose) {
+            answer = m_askClose();
+        } else {
+            QMessageBox box(QMessageBox::Question, windowTitle(),
+                            QStringLiteral("Kaydedilmemiş değişiklikler var. Kaydedilsin mi?"), QMessageBox::NoButton, this);
+            QPushButton* yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
+            QPushButton* no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
+            QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+            box.setDefaultButton(yes);
+            box.setEscapeButton(cancel);
+            box.exec();
+            answer = box.clickedButton() == yes  ? CloseAnswer::Save
+                     : box.clickedButton() == no ? CloseAnswer::Discard
+                                                 : CloseAnswer::Stay;
+        }
+        // A refused post was already explained by its rule; the window stays so nothing is lost.
+        if (answer == CloseAnswer::Stay || (answer == CloseAnswer::Save && !dm->saveAll())) {
+            event->ignore();
+            return;
+        }
+        if (answer == CloseAnswer::Discard)
+            dm->cancelAll();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace orv::app

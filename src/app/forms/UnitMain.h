@@ -10,6 +10,7 @@
 #include "gui/ScreenRegistry.h"
 
 #include <QMainWindow>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -45,6 +46,14 @@ public:
     // Re-reads the screen registry; actions whose screen has registered since become enabled.
     void refreshActions();
 
+    // The answer to "Kaydedilmemiş değişiklikler var. Kaydedilsin mi?" when the window closes with
+    // pending edits. A message box asks by default; tests answer in its place.
+    enum class CloseAnswer { Save, Discard, Stay };
+    void setCloseQuestion(std::function<CloseAnswer()> ask) { m_askClose = std::move(ask); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QAction* makeAction(const MenuEntry& entry);
     QAction* makeSwitch(const MenuEntry& entry);
@@ -59,6 +68,7 @@ private:
     gui::ProgressPanel* m_panel = nullptr;
     QMenu* m_windowMenu = nullptr;
     std::map<QString, QAction*> m_actions;
+    std::function<CloseAnswer()> m_askClose;
 };
 
 // The program's icon, drawn rather than shipped: a blue tile with a parcel outline.

@@ -1,0 +1,236 @@
+// The minutes entry screen offscreen, and the closing question of the main window, on a project
+// made from the built template.
+#include "app/ProjectSession.h"
+#include "app/forms/UnitMain.h"
+#include "db/UnitDM.h"
+#include "db/rules/RecordRules.h"
+#include "gui/DatasetGrid.h"
+#include "gui/DbWidgets.h"
+#include "minutes/forms/UnitTutanakDY.h"
+#include "minutes/forms/UnitTutanakFree.h"
+#include "minutes/forms/UnitTutanakPage.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+struct PageProject {
+    test::TempHome home;
+    AppState state;
+    RecordingMessenger messenger;
+    NullProgress progress;
+    AppContext ctx{state, messenger, progress};
+    db::TFrmDm dm;
+
+    explicit PageProject(const char* extraSql = "")
+    {
+        const QString path = home.file(QStringLiteral("sayfa.tkdb"));
+        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        {
+            db::Connection c(path);
+            c.execScript(QStringLiteral(
+                "DELETE FROM HARC; INSERT INTO HARC (BIL_TAPULU, BIL_TAPULUSUZ, BILM_TAPULU, BILM_TAPULUSUZ, MIN_HARC) "
+                "VALUES (9, 5.4, 4, 2, 50);"
+                "DELETE FROM KOD_CINSIYET; INSERT INTO KOD_CINSIYET (CINSIYET, YAKINLIK) VALUES ('ERKEK', 'Oğlu');"
+                "DELETE FROM KAD_TEK; DELETE FROM MUHTAR; DELETE FROM BILIRKISI; DELETE FROM PARSEL;"
+                "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET) VALUES (501, 'Ali', 'Yılmaz', 'Hasan', 'ERKEK'),"
+                " (503, 'Can', 'Ak', 'Cem', 'ERKEK');"
+                "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, TAPULU) VALUES (1, 101, 1, 1000, 1), (2, 101, 2, 20, 0);")
+                + QString::fromUtf8(extraSql));
+        }
+        ctx.dm = &dm;
+        db::rules::attachRecordRules(dm, ctx);
+        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
+        messenger.clear();
+        EXPECT_TRUE(dm.Parsel().locate(QStringLiteral("ID"), 1));
+    }
+
+    QVariant stored(const char* column, int id = 1)
+    {
+        return dm.Conn().scalar(QStringLiteral("SELECT %1 FROM PARSEL WHERE ID = ?").arg(QString::fromUtf8(column)), {id});
+    }
+    int haklar() { return dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM HAKLAR WHERE PARSEL_ID = 1")).toInt(); }
+};
+
+const char* kOfficials = "INSERT INTO KAD_TEK (KISI_ID) VALUES (501); INSERT INTO BILIRKISI (KISI_ID) VALUES (503);";
+
+} // namespace
+
+TEST(TutanakPage, OpensWithTabsAndWarnsWithoutConstants)
+{
+    PageProject p;
+    minutes::TFrmTutanakPage w(p.ctx);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tutanak Ana Ekranı"));
+    ASSERT_EQ(w.tabs()->count(), 4);
+    EXPECT_EQ(w.tabs()->tabText(0), QStringLiteral("Parsel Bilgileri (F9)"));
+    EXPECT_EQ(w.tabs()->tabText(1), QStringLiteral("Kullanıcı Bilgileri (F3)"));
+    EXPECT_EQ(p.messenger.texts(),
+              QStringList{QStringLiteral("HATA: SABİTLER EKSİK\nSabitler Girişi Bölümünden Proje Sabitlerini Giriniz!!!")});
+    EXPECT_EQ(w.aktifParsel()->text(), QStringLiteral("101 / 1"));
+    EXPECT_EQ(w.parselGrid()->model()->footerText(1), QStringLiteral("2"));
+    EXPECT_EQ(p.state.parcelSortOrder, QStringLiteral("ADA,PARSEL"));
+}
+
+TEST(TutanakPage, OneLocalExpertFillsAllThreeExpertCombos)
+{
+    PageProject p(kOfficials);
+    minutes::TFrmTutanakPage w(p.ctx);
+    EXPECT_TRUE(p.messenger.texts().isEmpty());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(w.bilirkisi(i)->currentText().contains(QStringLiteral("Can"))) << i;
+    EXPECT_EQ(p.dm.Parsel().value(QStringLiteral("KAD_TEK1")).toLongLong(), 501);
+}
+
+TEST(TutanakPage, HesaplaWithoutUnitValueChangesNothing)
+{
+    PageProject p(kOfficials);
+    minutes::TFrmTutanakPage w(p.ctx);
+    w.hesaplaButton()->click();
+    EXPECT_FALSE(p.dm.Parsel().isEditing()); // the officials' defaults were posted
+    EXPECT_EQ(p.stored("KAD_TEK1").toLongLong(), 501);
+    EXPECT_EQ(p.stored("TUTAR").toDouble(), 0);
+    EXPECT_EQ(p.stored("HARCA_ESAS_DEGER").toDouble(), 0);
+}
+
+TEST(TutanakPage, RateFollowsTheTitleBox)
+{
+    PageProject p(kOfficials);
+    minutes::TFrmTutanakPage w(p.ctx);
+    w.hazirBulunan()->click(); // titled and present
+    EXPECT_DOUBLE_EQ(p.dm.Parsel().value(QStringLiteral("HARC_ORANI")).toDouble(), 9);
+    w.tapulu()->click(); // untitled, present
+    EXPECT_DOUBLE_EQ(p.dm.Parsel().value(QStringLiteral("HARC_ORANI")).toDouble(), 4);
+    w.muaf()->click();
+    EXPECT_FALSE(w.hazirBulunan()->isEnabled());
+    EXPECT_EQ(p.stored("TUTAR").toDouble(), 0);
+    EXPECT_TRUE(p.stored("MUAF").toBool());
+}
+
+TEST(TutanakPage, BulForAMissingParcelResetsBothFields)
+{
+    PageProject p(kOfficials);
+    minutes::TFrmTutanakPage w(p.ctx);
+    w.araAda()->setValue(101);
+    w.araParsel()->setValue(2);
+    w.bulButton()->click();
+    EXPECT_EQ(p.dm.Parsel().value(QStringLiteral("ID")).toInt(), 2);
+    EXPECT_EQ(w.araAda()->value(), 0);
+    w.araAda()->setValue(555);
+    w.araParsel()->setValue(9);
+    w.bulButton()->click();
+    EXPECT_EQ(p.dm.Parsel().value(QStringLiteral("ID")).toInt(), 2);
+    EXPECT_EQ(w.araAda()->value(), 0);
+    EXPECT_EQ(w.araParsel()->value(), 0);
+    EXPECT_EQ(w.aktifParsel()->text(), QStringLiteral("101 / 2"));
+}
+
+TEST(TutanakPage, UserDeclarationAddedOnceAndKeptOnALockedParcel)
+{
+    PageProject p(kOfficials);
+    minutes::TFrmTutanakPage w(p.ctx);
+    p.dm.Parsel().setValue(QStringLiteral("KULLANICI"), 501);
+    w.kullaniciKaydet()->click();
+    p.dm.Parsel().setValue(QStringLiteral("PAFTA"), QStringLiteral("F2"));
+    w.kullaniciKaydet()->click();
+    EXPECT_EQ(p.haklar(), 1);
+    EXPECT_EQ(p.messenger.texts().last(), QStringLiteral("Hasan Oğlu Ali Yılmaz"));
+
+    p.dm.Conn().execute(QStringLiteral("UPDATE PARSEL SET KILITLI = 1 WHERE ID = 1"));
+    p.dm.Parsel().refresh();
+    w.kullaniciSil()->click();
+    EXPECT_EQ(p.haklar(), 1);
+    EXPECT_EQ(p.stored("KULLANICI").toLongLong(), 501);
+}
+
+TEST(TutanakPage, SortByColumnTitleShowsTheMark)
+{
+    PageProject p(kOfficials);
+    minutes::TFrmTutanakPage w(p.ctx);
+    const auto& cols = w.parselGrid()->model()->columns();
+    int yuz = -1;
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].field == QLatin1String("YUZOLCUM"))
+            yuz = static_cast<int>(i);
+    ASSERT_GE(yuz, 0);
+    p.dm.Parsel().checkBrowseMode();
+    emit w.parselGrid()->view()->horizontalHeader()->sectionClicked(yuz);
+    EXPECT_EQ(p.state.parcelSortOrder, QStringLiteral("YUZOLCUM"));
+    EXPECT_EQ(p.dm.Parsel().value(0, QStringLiteral("ID")).toInt(), 2);
+    EXPECT_EQ(w.parselGrid()->view()->horizontalHeader()->sortIndicatorSection(), yuz);
+}
+
+TEST(MainWindowClose, AsksWhenEditsArePending)
+{
+    const struct {
+        app::TForm1::CloseAnswer answer;
+        bool closes;
+        const char* pafta; // stored afterwards
+    } cases[] = {{app::TForm1::CloseAnswer::Save, true, "K1"},
+                 {app::TForm1::CloseAnswer::Discard, true, ""},
+                 {app::TForm1::CloseAnswer::Stay, false, ""}};
+    for (const auto& c : cases) {
+        PageProject p;
+        app::TForm1 form(p.ctx);
+        int asked = 0;
+        form.setCloseQuestion([&] {
+            ++asked;
+            return c.answer;
+        });
+        form.show();
+        p.dm.Parsel().setValue(QStringLiteral("PAFTA"), QStringLiteral("K1"));
+        EXPECT_EQ(form.close(), c.closes);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(p.stored("PAFTA").toString(), QString::fromUtf8(c.pafta));
+        EXPECT_EQ(p.dm.Parsel().isEditing(), !c.closes);
+    }
+    // Nothing pending: no question.
+    PageProject p;
+    app::TForm1 form(p.ctx);
+    int asked = 0;
+    form.setCloseQuestion([&] {
+        ++asked;
+        return app::TForm1::CloseAnswer::Stay;
+    });
+    form.show();
+    EXPECT_TRUE(form.close());
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(TutanakFree, LockedParcelIsRefusedFromTheWindow)
+{
+    PageProject p("INSERT INTO MALIK (PARSEL_ID, KISI_ID) VALUES (1, 501); UPDATE PARSEL SET KILITLI = 1 WHERE ID = 1;");
+    auto* w = new minutes::TFrmTutanakFree(p.ctx);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tutanak Değiştir"));
+    ASSERT_NE(w->box(QStringLiteral("Malik Bilgileri")), nullptr);
+    w->box(QStringLiteral("Malik Bilgileri"))->setChecked(true);
+    w->onTamam();
+    EXPECT_EQ(w->lastOutcome(), minutes::ClearOutcome::Locked);
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK WHERE PARSEL_ID = 1")).toInt(), 1);
+    EXPECT_FALSE(p.messenger.texts().isEmpty());
+    // Unlocked: cleared, and the window stays for another choice.
+    p.dm.Conn().execute(QStringLiteral("UPDATE PARSEL SET KILITLI = 0 WHERE ID = 1"));
+    w->onTamam();
+    EXPECT_EQ(w->lastOutcome(), minutes::ClearOutcome::Cleared);
+    EXPECT_EQ(p.dm.Malik().recordCount(), 0);
+    delete w;
+}
+
+TEST(TutanakDetay, ShowsTheTabsOfTheParcelCodes)
+{
+    PageProject p("UPDATE PARSEL SET TESPIT = 1, EDINIM = 1, BELGESIZ_KURU = 5 WHERE ID = 1;");
+    minutes::TFrmTutanakDY w(p.ctx);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tutanak Detayları"));
+    EXPECT_EQ(w.visibleTabs(), (QStringList{QStringLiteral("Tapulu"), QStringLiteral("Belgesiz")}));
+}
