@@ -168,6 +168,37 @@ TEST_F(MinutesPrint, ControlStatementAndElectronicText)
     EXPECT_FALSE(pages(QStringLiteral("TUTANAK_ON"), 1).value(0).contains(QStringLiteral("\nI ")));
 }
 
+TEST_F(MinutesPrint, CommissionMinutes)
+{
+    ASSERT_TRUE(minutes::saveCommissionText(c, 1, QStringLiteral("Komisyonca yerinde yapılan incelemede"), QString()).ok);
+    const QStringList duplex = pages(QStringLiteral("KOMISYON_DUBLEX"), 1, {{QStringLiteral("KOMISYONHAZIRBULUNAN"), QStringLiteral("1")}});
+    ASSERT_EQ(duplex.size(), 2);
+    EXPECT_TRUE(duplex[0].startsWith(QStringLiteral("1/2 210x297")));
+    for (const char* want : {"KADASTRO KOMİSYON TUTANAĞI", "Komisyon Tespit Gerekçesi", "Hazır Bulunanlar", "Rıza Öztürk",
+                             "Komisyon Başkanı", "Kd.2"})
+        EXPECT_TRUE(has(duplex[0], want)) << want;
+    EXPECT_TRUE(duplex[0].contains(QStringLiteral("Komisyonca yerinde")));
+    for (const char* want : {"Mülkiyet", "Ali Yılmaz", "Sınırlandırma ve Tespitin Sonucu", "Tescili Kontrol Edenler"})
+        EXPECT_TRUE(has(duplex[1], want)) << want;
+    EXPECT_EQ(pages(QStringLiteral("KOMISYON_ON"), 1).size(), 1);
+    EXPECT_TRUE(has(pages(QStringLiteral("KOMISYON_ARKA"), 3).value(0), "MALİYE HAZİNESİ"));
+}
+
+TEST_F(MinutesPrint, DemoWritesSampleMinutes)
+{
+    c.close();
+    const QString folder = home.file(QStringLiteral("demo"));
+    const auto r = test::runCli({QStringLiteral("demo"), folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* name : {"tutanak_ornek.tkdb", "tutanak_101_1.pdf", "tutanak_101_2.pdf", "tutanak_102_1.pdf",
+                             "tutanak_102_2.pdf"})
+        EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + QLatin1String(name))) << name;
+    db::Connection demo(folder + QStringLiteral("/tutanak_ornek.tkdb"), db::Connection::Mode::ReadOnly);
+    const QString deceased = minutes::storedMinutesText(demo, 2).value_or(QString());
+    EXPECT_TRUE(deceased.contains(QStringLiteral("Mustafa Kara"))) << deceased.toStdString();
+    EXPECT_FALSE(deceased.contains(QStringLiteral("$MALIK"))) << deceased.toStdString();
+}
+
 TEST_F(MinutesPrint, CommandLineWritesPdfWithTurkishText)
 {
     c.close();

@@ -519,6 +519,211 @@ std::unique_ptr<Report> buildDuplex(ReportEnv& env)
     return report;
 }
 
+// ---- Commission minutes (A4 portrait) ----
+
+constexpr double kA4Height = 269.5; // 297 mm less 13 mm top and 14 mm bottom
+
+struct CommissionOptions {
+    bool present = false; // KOMISYONHAZIRBULUNAN: headman and experts under "Hazır Bulunanlar"
+    double textFont = 10; // KOMISYONFONT
+    QString currency = QStringLiteral("TL");
+};
+
+CommissionOptions commissionOptionsOf(const ReportEnv& env)
+{
+    CommissionOptions o;
+    o.present = env.option(QStringLiteral("KOMISYONHAZIRBULUNAN")) == QLatin1String("1");
+    const int size = env.option(QStringLiteral("KOMISYONFONT"), QStringLiteral("10")).toInt();
+    o.textFont = size >= 6 && size <= 16 ? size : 10;
+    o.currency = env.option(QStringLiteral("PARABIRIMI"), QStringLiteral("TL"));
+    return o;
+}
+
+void addCommissionFront(Band& b, const MinutesPrintData& d, const CommissionOptions& o, double w,
+                        const std::function<QString()>& textOfPage)
+{
+    const Row& p = d.parcel;
+    const bool zeroArea = p.value(QStringLiteral("YUZOLCUM")).toDouble() == 0;
+    const FontSpec small = font(7), bold = font(9, true);
+    auto label = [&](const QString& t, double x, double y, double lw, const FontSpec& f = font(9), HAlign a = HAlign::Left) {
+        return &b.addLabel(t, QRectF(x, y, lw, 5), f, a);
+    };
+    label(QStringLiteral("TKGM"), 0, 0, 30, font(12, true));
+    label(QStringLiteral("KADASTRO KOMİSYON TUTANAĞI"), 0, 0, w, font(13, true), HAlign::Center);
+    b.addLine(QPointF(0, 8), QPointF(w, 8), 0.4);
+    const double q = w / 4;
+    const QStringList loc = {QStringLiteral("İli"), QStringLiteral("İlçesi"), QStringLiteral("Mah./Köyü."),
+                             QStringLiteral("Mevki/Sokağı.")};
+    const QStringList locValues = {text(d.area, "IL"), text(d.area, "ILCE"), text(d.area, "MAH_KOY"), text(p, "SOKAKAD")};
+    const QStringList reg = {QStringLiteral("Kütük Sahife No."), QStringLiteral("Ada."), QStringLiteral("Parsel."),
+                             QStringLiteral("Pafta No.")};
+    const QStringList regValues = {text(p, "SAYFA", {}, true), text(p, "ADA"), text(p, "PARSEL"), text(p, "PAFTA")};
+    for (int i = 0; i < 4; ++i) {
+        label(loc[i], i * q, 10, q - 1, small);
+        label(locValues[i], i * q, 14, q - 1, bold);
+        label(reg[i], i * q, 21, q - 1, small);
+        label(regValues[i], i * q, 25, q - 1, bold);
+    }
+    b.addLine(QPointF(0, 31), QPointF(w, 31));
+    label(o.currency == QLatin1String("TL") ? QStringLiteral("Harca Esas Değer (TL)") : QStringLiteral("Harca Esas Değer (YTL)"),
+          0, 33, 38, small);
+    label(QStringLiteral("Yüzölçümü"), 40, 33, 42, small, HAlign::Center);
+    label(QStringLiteral("H."), 40, 37, 12, small, HAlign::Center);
+    label(QStringLiteral("M"), 54, 37, 12, small, HAlign::Center);
+    label(QStringLiteral("Dm"), 68, 37, 12, small, HAlign::Center);
+    label(QStringLiteral("Kadastro Harcı"), 84, 33, 40, small, HAlign::Center);
+    label(QStringLiteral("Niteliği"), 126, 33, w - 126, small);
+    if (!zeroArea) {
+        label(text(p, "HARCA_ESAS_DEGER", QStringLiteral("#.00"), true), 0, 42, 38, bold);
+        label(text(p, "Ha"), 40, 42, 12, bold, HAlign::Center);
+        label(text(p, "m"), 54, 42, 12, bold, HAlign::Center);
+        label(text(p, "dm"), 68, 42, 12, bold, HAlign::Center);
+        label(isSet(p.value(QStringLiteral("MUAF"))) ? QStringLiteral("MUAF") : text(p, "TUTAR", QStringLiteral("#.00"), true),
+              84, 42, 40, bold, HAlign::Center);
+    }
+    label(text(p, "NITELIKAD"), 126, 42, w - 126, bold);
+    b.addLine(QPointF(0, 48), QPointF(w, 48));
+    label(QStringLiteral("Komisyon Tespit Gerekçesi"), 0, 50, w, font(11, true), HAlign::Center);
+    FontSpec courier = font(o.textFont);
+    courier.family = QStringLiteral("DejaVu Sans Mono");
+    Item& memo = b.addMemoText(QString(), QRectF(0, 57, w, 160), courier);
+    memo.beforePrint = [textOfPage](Item& it, PrintContext&) { it.text = textOfPage(); };
+    b.addLine(QPointF(0, 218), QPointF(w, 218));
+    label(QStringLiteral("Hazır Bulunanlar"), 0, 220, w, bold, HAlign::Center);
+    if (o.present) {
+        const QStringList duties = {QStringLiteral("Muhtar"), QStringLiteral("Bilirkişi"), QStringLiteral("Bilirkişi"),
+                                    QStringLiteral("Bilirkişi")};
+        for (int i = 0; i < 4; ++i) {
+            label(duties[i], i * q, 225, q - 1, small, HAlign::Center);
+            label(d.officials.value(i + 2), i * q, 229, q - 1, font(8), HAlign::Center);
+        }
+    }
+    const double t = w / 3;
+    label(QStringLiteral("Komisyon Başkanı"), 0, 240, t, bold, HAlign::Center);
+    label(QStringLiteral("(Müd.-Müd. Yrd.)"), 0, 245, t, small, HAlign::Center);
+    label(QStringLiteral("Kadastro Üyesi"), t, 240, t, bold, HAlign::Center);
+    label(QStringLiteral("Fen K."), 2 * t, 240, t, bold, HAlign::Center);
+    label(QStringLiteral("K. Müh. / Tas. K."), 2 * t, 245, t, small, HAlign::Center);
+    label(QStringLiteral("Kd.2"), 0, 262, 20, small);
+}
+
+void addCommissionBack(Band& b, const MinutesPrintData& d, double w, std::shared_ptr<PageIndex> page)
+{
+    const Row& p = d.parcel;
+    const FontSpec small = font(6.5), bold = font(9, true);
+    auto label = [&](const QString& t, double x, double y, double lw, const FontSpec& f = font(8), HAlign a = HAlign::Left) {
+        return &b.addLabel(t, QRectF(x, y, lw, 5), f, a);
+    };
+    label(QStringLiteral("Mülkiyet"), 0, 0, w, font(12, true), HAlign::Center);
+    const QStringList head = {QStringLiteral("Adı, Soyadı"), QStringLiteral("Baba Adı"), QStringLiteral("Payı"),
+                              QStringLiteral("Adres"), QStringLiteral("Uyruk"), QStringLiteral("Nüf.Kay.Ol.Yer"),
+                              QStringLiteral("Cilt"), QStringLiteral("Sahife"), QStringLiteral("Doğ.Tarihi")};
+    const QStringList fields = {QStringLiteral("ADSOYAD"), QStringLiteral("BABAAD"), QStringLiteral("ADI"),
+                                QStringLiteral("ADRES"), QStringLiteral("UYRUK"), QStringLiteral("NUF_KAY_YER"),
+                                QStringLiteral("CILT"), QStringLiteral("SAYFA"), QStringLiteral("DOGUM_TRH")};
+    const double cx[] = {0, 36, 56, 68, 104, 116, 140, 150, 162};
+    const double cw[] = {36, 20, 12, 36, 12, 24, 10, 12, 20};
+    label(QStringLiteral("Nüfus Kaydı"), 104, 7, 78, small, HAlign::Center);
+    for (int i = 0; i < head.size(); ++i)
+        label(head[i], cx[i], 11, cw[i], small);
+    b.addLine(QPointF(0, 16), QPointF(w, 16));
+    if (isSet(p.value(QStringLiteral("INCELENECEK")))) {
+        auto users = std::make_shared<const QList<Row>>(d.users);
+        for (int r = 0; r < kCommissionUsersPerPage; ++r)
+            for (int i = 0; i < fields.size(); ++i) {
+                const QString field = fields[i];
+                sliceLabel(b, page, users, kCommissionUsersPerPage, r,
+                           [field](const Row& row) { return formatValue(row.value(field)); },
+                           QRectF(cx[i], 17 + r * 4.5, cw[i], 4.5), small);
+            }
+    } else {
+        label(QStringLiteral("MALİYE HAZİNESİ"), 0, 17, 36);
+        label(QStringLiteral("TAM"), 56, 17, 12);
+    }
+    const double y = 17 + kCommissionUsersPerPage * 4.5 + 3;
+    b.addLine(QPointF(0, y - 1), QPointF(w, y - 1));
+    label(QStringLiteral("Sınırlandırma ve Tespitin Sonucu"), 0, y, w, bold, HAlign::Center);
+    b.addLine(QPointF(0, y + 30), QPointF(w, y + 30));
+    const QStringList notes = {
+        QStringLiteral("Kadastrodan önce davalı olduğun-\ndan   3402   sayılı   Kanunun   5 inci   madde-\n"
+                       "si  uyarınca kadastro  mahkemesine gönderil-\nmiştir.  ...../...../......"),
+        QStringLiteral("3402 sayılı kanunun 10 uncu mad-\ndesinin  4. fıkrası  uyarınca  kadastro  mahke-\n"
+                       "mesine devredilmiştir.  ...../...../....."),
+        QStringLiteral("3402 sayılı kanunun 11 inci maddesine \ngöre ....../...../.....  ila  ....../....../......  tarihleri ara-\n"
+                       "sında  yapılan  30  günlük  ilan  süresi  içinde  ka-\ndastro mahkemesine dava\n"
+                       "açılmadığından kesinleşmiştir.\naçıldığından kesinleşmemiştir.\n...../...../......")};
+    const double t = w / 3;
+    for (int i = 0; i < 3; ++i) {
+        b.addMemoText(notes[i], QRectF(i * t, y + 32, t - 2, 34), font(6.5));
+        label(QStringLiteral("Kadastro Müdürü"), i * t, y + 68, t - 2, small, HAlign::Center);
+    }
+    const double sy = y + 78;
+    label(QStringLiteral("Okuyan ve Tescil Edenler"), 0, sy, w / 2, bold, HAlign::Center);
+    label(QStringLiteral("Tescili Kontrol Edenler"), w / 2, sy, w / 2, bold, HAlign::Center);
+    for (int k = 0; k < 2; ++k) {
+        label(QStringLiteral("Adı, Soyadı"), k * w / 2, sy + 5, 50, small);
+        label(QStringLiteral("İmza"), k * w / 2 + 60, sy + 5, 30, small);
+        for (int r = 0; r < 3; ++r)
+            b.addLine(QPointF(k * w / 2, sy + 16 + r * 8), QPointF(k * w / 2 + w / 2 - 4, sy + 16 + r * 8), 0.1);
+    }
+}
+
+QList<Row> commissionPages(db::Connection& c, const QVariant& id)
+{
+    return rows(c, QStringLiteral("SELECT KOMISYON FROM KOMISYON_T WHERE PARSEL_ID = ? ORDER BY rowid"), {id});
+}
+
+std::unique_ptr<Report> buildCommission(ReportEnv& env, int side) // 0 front, 1 back, 2 duplex
+{
+    const QVariant id = parcelIdOption(env);
+    auto data = std::make_shared<MinutesPrintData>(loadMinutesData(env.connection, id));
+    const CommissionOptions o = commissionOptionsOf(env);
+    static const char* const names[] = {"KOMISYON_ON", "KOMISYON_ARKA", "KOMISYON_DUBLEX"};
+    auto report = std::make_unique<Report>(QString::fromLatin1(names[side]));
+    report->page.paper = PaperSize::A4;
+    report->page.margins = side == 0 ? Margins{20, 13, 14, 14} : side == 1 ? Margins{20, 13, 10, 14} : Margins{14, 13, 14, 14};
+    if (side == 2)
+        report->page.duplex = Duplex::LongEdge;
+    const double w = 210 - report->page.margins.left - report->page.margins.right;
+    // Every KOMISYON_T row is a page; without a saved commission text the parcel prints one sheet.
+    const int count = std::max<int>(1, int(commissionPages(env.connection, id).size()));
+    QStringList sheetRows;
+    for (int i = 0; i < count; ++i)
+        sheetRows << QStringLiteral("SELECT %1 AS SHEET").arg(i);
+    Pipeline* sheets = report->addPipeline(std::make_unique<QueryPipeline>(
+        QStringLiteral("PLKOMTUT"), env.connection, sheetRows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1")));
+    auto texts = std::make_shared<const QList<Row>>(commissionPages(env.connection, id));
+    report->main.pipeline = sheets;
+    auto page = std::make_shared<PageIndex>();
+    auto textOfPage = [texts, page] {
+        const QString t = page->value < texts->size() ? texts->at(page->value).value(QStringLiteral("KOMISYON")).toString()
+                                                      : QString();
+        return t.startsWith(QLatin1String("EK-")) ? QString() : t;
+    };
+    Band& first = report->main.setDetail(kA4Height);
+    first.beforePrint = [page](Band&, PrintContext& ctx) { page->value = ctx.rowNumber - 1; };
+    if (side == 1) {
+        addCommissionBack(first, *data, w, page);
+    } else {
+        addCommissionFront(first, *data, o, w, textOfPage);
+        if (side == 2) {
+            Pipeline* one = report->addPipeline(
+                std::make_unique<QueryPipeline>(QStringLiteral("PlKomArka"), env.connection, QStringLiteral("SELECT 1 AS X")));
+            Band& back = report->main.addDetailSection(one).setDetail(kA4Height);
+            addCommissionBack(back, *data, w, page);
+        }
+    }
+    return report;
+}
+
+const ReportRegistrar commissionFrontReg(QStringLiteral("KOMISYON_ON"), QStringLiteral("Komisyon tutanağı ön yüz"),
+                                         [](ReportEnv& env) { return buildCommission(env, 0); });
+const ReportRegistrar commissionBackReg(QStringLiteral("KOMISYON_ARKA"), QStringLiteral("Komisyon tutanağı arka yüz"),
+                                        [](ReportEnv& env) { return buildCommission(env, 1); });
+const ReportRegistrar commissionDuplexReg(QStringLiteral("KOMISYON_DUBLEX"),
+                                          QStringLiteral("Komisyon tutanağı dublex baskı"),
+                                          [](ReportEnv& env) { return buildCommission(env, 2); });
+
 const ReportRegistrar frontReg(QStringLiteral("TUTANAK_ON"), QStringLiteral("Kadastro tutanağı ön yüz"),
                                [](ReportEnv& env) { return buildPaged(env, true); });
 const ReportRegistrar backReg(QStringLiteral("TUTANAK_ARKA"), QStringLiteral("Kadastro tutanağı arka yüz"),
