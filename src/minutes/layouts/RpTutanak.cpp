@@ -151,6 +151,19 @@ Options optionsOf(const ReportEnv& env)
     return o;
 }
 
+// The three finality notes of the minutes, each over a "Kadastro Müdürü" signature.
+QStringList finalityNotes()
+{
+    return {
+        QStringLiteral("Kadastrodan önce davalı olduğun-\ndan   3402   sayılı   Kanunun   5 inci   madde-\n"
+                       "si  uyarınca kadastro  mahkemesine gönderil-\nmiştir.  ...../...../......"),
+        QStringLiteral("3402 sayılı kanunun 10 uncu mad-\ndesinin  4. fıkrası  uyarınca  kadastro  mahke-\n"
+                       "mesine devredilmiştir.  ...../...../....."),
+        QStringLiteral("3402 sayılı kanunun 11 inci maddesine \ngöre ....../...../.....  ila  ....../....../......  tarihleri ara-\n"
+                       "sında  yapılan  30  günlük  ilan  süresi  içinde  ka-\ndastro mahkemesine dava\n"
+                       "açılmadığından kesinleşmiştir.\naçıldığından kesinleşmemiştir.\n...../...../......")};
+}
+
 // The index of the page being printed among the parcel's pages.
 struct PageIndex {
     int value = 0;
@@ -327,14 +340,7 @@ void addFront(Band& b, const MinutesPrintData& d, const Options& o, std::shared_
 
     // Right half: finality notes, readers and checkers, the instruction and the signatures.
     const double x = kRight;
-    const QStringList notes = {
-        QStringLiteral("Kadastrodan önce davalı olduğun-\ndan   3402   sayılı   Kanunun   5 inci   madde-\n"
-                       "si  uyarınca kadastro  mahkemesine gönderil-\nmiştir.  ...../...../......"),
-        QStringLiteral("3402 sayılı kanunun 10 uncu mad-\ndesinin  4. fıkrası  uyarınca  kadastro  mahke-\n"
-                       "mesine devredilmiştir.  ...../...../....."),
-        QStringLiteral("3402 sayılı kanunun 11 inci maddesine \ngöre ....../...../.....  ila  ....../....../......  tarihleri ara-\n"
-                       "sında  yapılan  30  günlük  ilan  süresi  içinde  ka-\ndastro mahkemesine dava\n"
-                       "açılmadığından kesinleşmiştir.\naçıldığından kesinleşmemiştir.\n...../...../......")};
+    const QStringList notes = finalityNotes();
     for (int i = 0; i < 3; ++i) {
         const double nx = x + i * 64;
         b.addMemoText(notes[i], QRectF(nx, 0, 62, 34), font(7));
@@ -644,14 +650,7 @@ void addCommissionBack(Band& b, const MinutesPrintData& d, double w, std::shared
     b.addLine(QPointF(0, y - 1), QPointF(w, y - 1));
     label(QStringLiteral("Sınırlandırma ve Tespitin Sonucu"), 0, y, w, bold, HAlign::Center);
     b.addLine(QPointF(0, y + 30), QPointF(w, y + 30));
-    const QStringList notes = {
-        QStringLiteral("Kadastrodan önce davalı olduğun-\ndan   3402   sayılı   Kanunun   5 inci   madde-\n"
-                       "si  uyarınca kadastro  mahkemesine gönderil-\nmiştir.  ...../...../......"),
-        QStringLiteral("3402 sayılı kanunun 10 uncu mad-\ndesinin  4. fıkrası  uyarınca  kadastro  mahke-\n"
-                       "mesine devredilmiştir.  ...../...../....."),
-        QStringLiteral("3402 sayılı kanunun 11 inci maddesine \ngöre ....../...../.....  ila  ....../....../......  tarihleri ara-\n"
-                       "sında  yapılan  30  günlük  ilan  süresi  içinde  ka-\ndastro mahkemesine dava\n"
-                       "açılmadığından kesinleşmiştir.\naçıldığından kesinleşmemiştir.\n...../...../......")};
+    const QStringList notes = finalityNotes();
     const double t = w / 3;
     for (int i = 0; i < 3; ++i) {
         b.addMemoText(notes[i], QRectF(i * t, y + 32, t - 2, 34), font(6.5));
