@@ -1,0 +1,254 @@
+// The parcel list screen offscreen, on a project made from the built template.
+#include "records/forms/UnitParsel.h"
+#include "app/ProjectSession.h"
+#include "db/UnitDM.h"
+#include "gui/DatasetGrid.h"
+#include "gui/GridExportService.h"
+#include "gui/ScreenRegistry.h"
+#include "records/ParcelSelect.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace orv;
+
+namespace {
+
+struct Project {
+    test::TempHome home;
+    AppState state;
+    RecordingMessenger messenger;
+    NullProgress progress;
+    AppContext ctx{state, messenger, progress};
+    db::TFrmDm dm;
+
+    // Parcels: 101/5 open, 101/12 open and marked for re-examination, 102/5 locked,
+    // 1015/3 open, 203/7 locked and marked.
+    explicit Project(bool withParcels = true)
+    {
+        const QString path = home.file(QStringLiteral("parsel.tkdb"));
+        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        if (withParcels) {
+            db::Connection c(path);
+            c.execScript(QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, KILITLI, INCELENECEK) VALUES "
+                                        "(1, 101, 5, 1000, 0, 0), (2, 101, 12, 2000, 0, 1), (3, 102, 5, 3000, 1, 0), "
+                                        "(4, 1015, 3, 400, NULL, NULL), (5, 203, 7, 500, 1, 1);"));
+        }
+        ctx.dm = &dm;
+        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
+        messenger.clear();
+    }
+
+    QStringList shown()
+    {
+        QStringList out;
+        db::Dataset& p = dm.Parsel();
+        for (int r = 0; r < p.recordCount(); ++r)
+            out << p.value(r, QStringLiteral("ADA")).toString() + '/' + p.value(r, QStringLiteral("PARSEL")).toString();
+        return out;
+    }
+    QString current()
+    {
+        db::Dataset& p = dm.Parsel();
+        return p.value(QStringLiteral("ADA")).toString() + '/' + p.value(QStringLiteral("PARSEL")).toString();
+    }
+};
+
+} // namespace
+
+TEST(ParcelListScreen, GridColumnsAndUnlockedFilterWhileShown)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Parsel Bilgileri"));
+    const auto& cols = w->grid()->model()->columns();
+    QStringList titles, readOnly;
+    for (const auto& c : cols) {
+        titles << c.title;
+        if (c.readOnly)
+            readOnly << c.field;
+    }
+    EXPECT_EQ(titles, (QStringList{"Cilt", "Sayfa", "Ada", "Parsel", "Pafta", "Yüzölçüm", "Ha", "m", "dm", "Nitelik",
+                                   "Sokak/Mevkii"}));
+    EXPECT_EQ(readOnly, (QStringList{"CILT", "SAYFA", "Ha", "m", "dm", "NITELIKAD", "SOKAKAD"}));
+
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5); // not filtered before it is shown
+    w->show();
+    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
+    w->close(); // deletes itself
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
+}
+
+TEST(ParcelListScreen, OpenerRefusesAnEmptyProject)
+{
+    Project p(false);
+    EXPECT_EQ(records::openParcelList(p.ctx), nullptr);
+    EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral("Projede kayıtlı parsel yok.")});
+
+    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+    ASSERT_NE(opener, nullptr);
+}
+
+TEST(ParcelListScreen, RegisteredActionOpensTheScreen)
+{
+    Project p;
+    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+    ASSERT_NE(opener, nullptr);
+    gui::ScreenEnv env{p.ctx};
+    (*opener)(env);
+    records::TFrmParsel* found = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<records::TFrmParsel*>(top))
+            found = f;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 3);
+    found->close();
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
+}
+
+TEST(ParcelListScreen, EnterMovesToTheNextCell)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QTableView* view = w->grid()->view();
+    const int last = view->model()->columnCount() - 1;
+    view->setCurrentIndex(view->model()->index(0, 2));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(view->currentIndex().column(), 3);
+    view->setCurrentIndex(view->model()->index(0, last));
+    QTest::keyClick(view, Qt::Key_Enter);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(view->currentIndex().column(), 0);
+    w->close();
+}
+
+TEST(ParcelSelection, FilterAndLocateCases)
+{
+    struct Case {
+        const char* name;
+        QString ada, parsel;
+        bool reexamine;
+        QStringList rows;
+        QString current;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"nothing typed: unlocked, stays on the first", "", "", false, {"101/5", "101/12", "1015/3"}, "101/5", true},
+        {"re-examination only", "", "", true, {"101/12"}, "101/12", true},
+        {"block only, by its start", "1015", "", false, {"101/5", "101/12", "1015/3"}, "1015/3", true},
+        {"parcel only, by its start", "", "1", false, {"101/5", "101/12", "1015/3"}, "101/12", true},
+        {"block and parcel together", "101", "3", false, {"101/5", "101/12", "1015/3"}, "1015/3", true},
+        {"a locked parcel is not found", "102", "5", false, {"101/5", "101/12", "1015/3"}, "101/5", false},
+        {"locked and marked is not found", "203", "", true, {"101/12"}, "101/12", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project p;
+        records::ParcelSelection s;
+        s.ada = c.ada;
+        s.parsel = c.parsel;
+        s.reexamine = c.reexamine;
+        EXPECT_EQ(records::selectParcels(p.dm.Parsel(), s), c.found);
+        EXPECT_EQ(p.shown(), c.rows);
+        EXPECT_EQ(p.current(), c.current);
+    }
+}
+
+TEST(ParcelListScreen, SecAndSecimiKaldirButtons)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    // The "prepared"/"not prepared" boxes do not narrow the list.
+    w->hazirlanan()->setChecked(true);
+    w->parsel()->setText(QStringLiteral("12"));
+    w->onSecClicked();
+    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
+    EXPECT_EQ(p.current(), QStringLiteral("101/12"));
+    EXPECT_EQ(w->grid()->view()->currentIndex().row(), 1);
+
+    w->parsel()->setText(QStringLiteral("99"));
+    w->onSecClicked();
+    EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral("Aranan ada/parsel bulunamadı.")});
+
+    w->onSecimiKaldirClicked();
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
+    w->close();
+}
+
+TEST(ParcelListScreen, DeletionAsksFirst)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    p.messenger.queueAnswers({false});
+    w->onDeleteRequested();
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM PARSEL")).toInt(), 5);
+    p.messenger.queueAnswers({true});
+    w->onDeleteRequested();
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM PARSEL")).toInt(), 4);
+    w->close();
+}
+
+TEST(ParcelListScreen, ExportsTheFilteredGrid)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QTemporaryDir dir;
+    gui::GridExportService service = w->exportService();
+    service.setOpenWrittenFile(false);
+    QString title;
+    service.setSaveDialog([&](QWidget*, const QString& t, const QString&, const QStringList& filters) {
+        title = t;
+        return gui::GridExportService::SaveChoice{dir.filePath(QStringLiteral("parseller")), filters.value(0)};
+    });
+    const QString html = service.exportHtml();
+    EXPECT_EQ(title, QStringLiteral("HTML Kaydet"));
+    ASSERT_TRUE(html.endsWith(QStringLiteral(".html"))) << html.toStdString();
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Sokak/Mevkii")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1015")));
+    EXPECT_FALSE(text.contains(QStringLiteral("203"))); // locked parcels are not on the list
+
+    const QString slk = service.exportExcel();
+    EXPECT_EQ(title, QStringLiteral("Excel Kaydet"));
+    EXPECT_TRUE(QFile::exists(slk)) << slk.toStdString();
+    w->close();
+}
+
+TEST(ParcelListScreen, EditingAParcelKeepsTheListNarrowed)
+{
+    Project p;
+    auto* w = records::openParcelList(p.ctx);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    db::Dataset& parsel = p.dm.Parsel();
+    ASSERT_TRUE(parsel.locate(QStringLiteral("ID"), 4));
+    parsel.setValue(QStringLiteral("YUZOLCUM"), 12345.678);
+    EXPECT_EQ(parsel.post(), db::PostResult::Posted);
+    // The reopened table (the rules reopen it after a post) is still the unlocked list.
+    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
+    EXPECT_EQ(p.current(), QStringLiteral("1015/3"));
+    EXPECT_DOUBLE_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT YUZOLCUM FROM PARSEL WHERE ID = 4")).toDouble(),
+                     12345.678);
+    w->close();
+}
