@@ -2,6 +2,10 @@
 
 #include "db/Connection.h"
 #include "db/Statement.h"
+#include "db/Template.h"
+#include "minutes/MinutesTemplates.h"
+
+#include <QCoreApplication>
 #include "db/rules/RuleSql.h"
 #include "minutes/DbMinutesData.h"
 
@@ -113,6 +117,16 @@ ExpandResult expandForParcel(db::Connection& c, const QVariant& parcelId, QTextD
 {
     const DbMinutesData data(c, parcelId);
     return expand(doc, data, options);
+}
+
+QString templateFolderForProject(const QString& projectFile)
+{
+    QString folder = templateFolderFor(projectFile);
+    if (folder.isEmpty())
+        folder = templateFolderFor(db::project::templatePath());
+    if (folder.isEmpty() && QCoreApplication::instance())
+        folder = templateFolderFor(QCoreApplication::applicationDirPath() + QStringLiteral("/tutanaklar/Tesis.tkdb"));
+    return folder;
 }
 
 std::optional<qint64> parcelIdOf(db::Connection& c, int ada, int parsel)

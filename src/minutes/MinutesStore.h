@@ -58,6 +58,10 @@ std::optional<QString> storedMinutesText(db::Connection& c, const QVariant& parc
 ExpandResult expandForParcel(db::Connection& c, const QVariant& parcelId, QTextDocument& doc,
                              const ExpandOptions& options = {});
 
+// The template folder for a project: its own "Tutanaklar", else the program folder's (the
+// ORVANTA_HOME template's, then the one beside the executable). Empty when there is none.
+QString templateFolderForProject(const QString& projectFile);
+
 // The parcel's id by block and parcel number; nullopt when there is none.
 std::optional<qint64> parcelIdOf(db::Connection& c, int ada, int parsel);
 

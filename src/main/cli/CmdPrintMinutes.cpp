@@ -12,7 +12,6 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportRegistry.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
 #include <stdexcept>
@@ -57,14 +56,7 @@ QStringList writeMinutesSamples(const QDir& dir, Context& ctx)
         c.execScript(QString::fromUtf8(kSampleRows));
         tx.commit();
     }
-    // The project's own template folder, else the program folder's (ORVANTA_HOME, then the one
-    // beside the executable).
-    QString templates = minutes::templateFolderFor(project);
-    if (templates.isEmpty())
-        templates = minutes::templateFolderFor(db::project::templatePath());
-    if (templates.isEmpty())
-        templates = minutes::templateFolderFor(QCoreApplication::applicationDirPath() +
-                                               QStringLiteral("/tutanaklar/Tesis.tkdb"));
+    const QString templates = minutes::templateFolderForProject(project);
     if (templates.isEmpty())
         throw std::runtime_error("Tutanak örnekleri klasörü (Tutanaklar) bulunamadı.");
     QStringList written{QStringLiteral("tutanak_ornek.tkdb")};
