@@ -149,6 +149,10 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
         values[QStringLiteral("MUAF")] = fee.exempt ? 1 : 0;
         values[QStringLiteral("HARC_ORANI")] = fee.rate;
         values[QStringLiteral("HAZIR_BULUNAN")] = fee.rateFromTable ? QVariant(fee.ownerPresent ? 1 : 0) : r.present;
+        // The parcel post rule: a parcel left without a rate (an exempt one) takes the rate of an
+        // untitled parcel whose owner was absent.
+        if (!(fee.rate > 0))
+            values[QStringLiteral("HARC_ORANI")] = rates.bilmTapulusuz;
         if (parcelRules)
             parcelRules(values);
         update.reset();

@@ -19,57 +19,6 @@ namespace {
 
 const QString kRowIdField = QStringLiteral("__ROWID");
 
-// Sort keys of one row under the index-field list, for placing a single row (the whole-view
-// sort lives in DatasetSort.cpp).
-struct SortField {
-    int field;
-    bool desc;
-};
-
-std::vector<SortField> sortFields(const Dataset& ds, const QString& names)
-{
-    std::vector<SortField> sf;
-    for (const QString& part : names.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
-        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty())
-            continue;
-        const int f = ds.fieldIndex(words.first());
-        if (f < 0)
-            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
-        sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
-    }
-    return sf;
-}
-
-std::vector<QVariant> sortKey(const Dataset& ds, const std::vector<SortField>& sf, int row)
-{
-    std::vector<QVariant> key;
-    key.reserve(sf.size());
-    for (const auto& s : sf) {
-        QVariant v = ds.value(row, s.field);
-        if (v.typeId() == QMetaType::QString)
-            v = datasettext::sortKey(v.toString());
-        key.push_back(std::move(v));
-    }
-    return key;
-}
-
-int compareSortKeys(const std::vector<SortField>& sf, const std::vector<QVariant>& a, const std::vector<QVariant>& b)
-{
-    for (size_t k = 0; k < sf.size(); ++k) {
-        const QVariant& x = a[k];
-        const QVariant& y = b[k];
-        int c;
-        if (x.typeId() == QMetaType::QString && y.typeId() == QMetaType::QString)
-            c = x.toString().compare(y.toString());
-        else
-            c = datasetvalues::compareValues(x, y);
-        if (c != 0)
-            return sf[k].desc ? -c : c;
-    }
-    return 0;
-}
-
 } // namespace
 
 using datasetvalues::quoted;
@@ -156,45 +105,6 @@ void Dataset::setIndexFieldNames(const QString& fields)
     const auto it = std::find(m_view.begin(), m_view.end(), current);
     m_current = (it != m_view.end()) ? static_cast<int>(it - m_view.begin()) : (m_view.empty() ? -1 : 0);
     emit reset();
-    emit currentChanged(m_current);
-}
-
-void Dataset::placeRow(int row)
-{
-    if (!isActive() || isEditing() || row < 0 || row >= recordCount() || m_indexFieldNames.trimmed().isEmpty())
-        return;
-    const std::vector<SortField> sf = sortFields(*this, m_indexFieldNames);
-    if (sf.empty())
-        return;
-    const std::vector<QVariant> key = sortKey(*this, sf, row);
-    const auto before = [&](int other) { return compareSortKeys(sf, key, sortKey(*this, sf, other)) < 0; };
-    // Already in place: not after its successor and not before its predecessor.
-    if ((row + 1 >= recordCount() || !(compareSortKeys(sf, sortKey(*this, sf, row + 1), key) < 0)) &&
-        (row == 0 || !before(row - 1)))
-        return;
-    const bool wasCurrent = row == m_current;
-    const RowPtr moving = m_view[static_cast<size_t>(row)];
-    emit aboutToRemoveRow(row);
-    m_view.erase(m_view.begin() + row);
-    emit rowRemoved(row);
-    if (m_current > row)
-        --m_current;
-    // Upper bound: after the rows that sort equal, as a stable sort would leave it.
-    int lo = 0, hi = recordCount();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (before(mid))
-            hi = mid;
-        else
-            lo = mid + 1;
-    }
-    emit aboutToInsertRow(lo);
-    m_view.insert(m_view.begin() + lo, moving);
-    emit rowInserted(lo);
-    if (wasCurrent)
-        m_current = lo;
-    else if (m_current >= lo)
-        ++m_current;
     emit currentChanged(m_current);
 }
 

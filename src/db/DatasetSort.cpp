@@ -55,6 +55,132 @@ int compareValues(const QVariant& a, const QVariant& b)
 using datasetvalues::compareValues;
 using datasetvalues::isNumeric;
 
+namespace {
+
+struct SortField {
+    int field;
+    bool desc;
+};
+
+std::vector<SortField> sortFields(const Dataset& ds, const QString& names)
+{
+    std::vector<SortField> sf;
+    for (const QString& part : names.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        const int f = ds.fieldIndex(words.first());
+        if (f < 0)
+            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
+        sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    }
+    return sf;
+}
+
+// A sort key cell: texts become Turkish sort keys compared by code unit; numbers, dates and
+// booleans become doubles; nulls sort first.
+struct Cell {
+    enum Kind : char { Null, Number, Text } kind = Null;
+    double number = 0;
+    QString text;
+};
+
+Cell cellOf(const QVariant& v)
+{
+    Cell c;
+    if (v.isNull() || !v.isValid())
+        return c;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        c.kind = Cell::Text;
+        c.text = datasettext::sortKey(v.toString());
+        break;
+    case QMetaType::QDate:
+        c.kind = Cell::Number;
+        c.number = static_cast<double>(v.toDate().toJulianDay());
+        break;
+    default:
+        if (isNumeric(v)) {
+            c.kind = Cell::Number;
+            c.number = v.toDouble();
+        } else {
+            c.kind = Cell::Text;
+            c.text = datasettext::sortKey(v.toString());
+        }
+    }
+    return c;
+}
+
+int compareKeys(const std::vector<SortField>& sf, const Cell* a, const Cell* b)
+{
+    for (size_t k = 0; k < sf.size(); ++k) {
+        const Cell& x = a[k];
+        const Cell& y = b[k];
+        int c;
+        if (x.kind != y.kind)
+            c = x.kind < y.kind ? -1 : 1;
+        else if (x.kind == Cell::Number)
+            c = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+        else if (x.kind == Cell::Text)
+            c = x.text.compare(y.text);
+        else
+            c = 0;
+        if (c != 0)
+            return sf[k].desc ? -c : c;
+    }
+    return 0;
+}
+
+std::vector<Cell> rowKey(const Dataset& ds, const std::vector<SortField>& sf, int row)
+{
+    std::vector<Cell> key;
+    key.reserve(sf.size());
+    for (const auto& s : sf)
+        key.push_back(cellOf(ds.value(row, s.field)));
+    return key;
+}
+
+} // namespace
+
+void Dataset::placeRow(int row)
+{
+    if (!isActive() || isEditing() || row < 0 || row >= recordCount() || m_indexFieldNames.trimmed().isEmpty())
+        return;
+    const std::vector<SortField> sf = sortFields(*this, m_indexFieldNames);
+    if (sf.empty())
+        return;
+    const std::vector<Cell> key = rowKey(*this, sf, row);
+    const auto before = [&](int other) { return compareKeys(sf, key.data(), rowKey(*this, sf, other).data()) < 0; };
+    // Already in place: not after its successor and not before its predecessor.
+    if ((row + 1 >= recordCount() || !(compareKeys(sf, rowKey(*this, sf, row + 1).data(), key.data()) < 0)) &&
+        (row == 0 || !before(row - 1)))
+        return;
+    const bool wasCurrent = row == m_current;
+    const RowPtr moving = m_view[static_cast<size_t>(row)];
+    emit aboutToRemoveRow(row);
+    m_view.erase(m_view.begin() + row);
+    emit rowRemoved(row);
+    if (m_current > row)
+        --m_current;
+    // Upper bound: after the rows that sort equal, as a stable sort would leave it.
+    int lo = 0, hi = recordCount();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (before(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    emit aboutToInsertRow(lo);
+    m_view.insert(m_view.begin() + lo, moving);
+    emit rowInserted(lo);
+    if (wasCurrent)
+        m_current = lo;
+    else if (m_current >= lo)
+        ++m_current;
+    emit currentChanged(m_current);
+}
+
 void Dataset::applySortAndFilter()
 {
     m_view.clear();
@@ -73,77 +199,20 @@ void Dataset::applySortAndFilter()
     }
     if (m_indexFieldNames.trimmed().isEmpty() || m_view.size() < 2)
         return;
-    struct SortField {
-        int field;
-        bool desc;
-    };
-    std::vector<SortField> sf;
-    for (const QString& part : m_indexFieldNames.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
-        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.isEmpty())
-            continue;
-        const int f = fieldIndex(words.first());
-        if (f < 0)
-            throw DbError(QStringLiteral("Alan bulunamadı: %1").arg(words.first()));
-        sf.push_back({f, words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
-    }
+    const std::vector<SortField> sf = sortFields(*this, m_indexFieldNames);
     // Keys are computed once per row: texts become Turkish sort keys compared by code unit,
     // numbers, dates and booleans become doubles; nulls sort first.
-    struct Cell {
-        enum Kind : char { Null, Number, Text } kind = Null;
-        double number = 0;
-        QString text;
-    };
     const size_t n = m_view.size();
     const size_t nf = sf.size();
     std::vector<Cell> keys(n * nf);
-    for (size_t r = 0; r < n; ++r) {
-        for (size_t k = 0; k < nf; ++k) {
-            const QVariant v = value(static_cast<int>(r), sf[k].field);
-            Cell& c = keys[r * nf + k];
-            if (v.isNull() || !v.isValid())
-                continue;
-            switch (v.typeId()) {
-            case QMetaType::QString:
-                c.kind = Cell::Text;
-                c.text = datasettext::sortKey(v.toString());
-                break;
-            case QMetaType::QDate:
-                c.kind = Cell::Number;
-                c.number = static_cast<double>(v.toDate().toJulianDay());
-                break;
-            default:
-                if (isNumeric(v)) {
-                    c.kind = Cell::Number;
-                    c.number = v.toDouble();
-                } else {
-                    c.kind = Cell::Text;
-                    c.text = datasettext::sortKey(v.toString());
-                }
-            }
-        }
-    }
+    for (size_t r = 0; r < n; ++r)
+        for (size_t k = 0; k < nf; ++k)
+            keys[r * nf + k] = cellOf(value(static_cast<int>(r), sf[k].field));
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (size_t k = 0; k < nf; ++k) {
-            const Cell& x = keys[a * nf + k];
-            const Cell& y = keys[b * nf + k];
-            int c;
-            if (x.kind != y.kind)
-                c = x.kind < y.kind ? -1 : 1;
-            else if (x.kind == Cell::Number)
-                c = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
-            else if (x.kind == Cell::Text)
-                c = x.text.compare(y.text);
-            else
-                c = 0;
-            if (c != 0)
-                return sf[k].desc ? c > 0 : c < 0;
-        }
-        return false;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return compareKeys(sf, &keys[a * nf], &keys[b * nf]) < 0; });
     std::vector<RowPtr> sorted;
     sorted.reserve(n);
     for (size_t i : order)
