@@ -7,6 +7,7 @@
 #include "db/Schema.h"
 #include "db/Statement.h"
 #include "db/Template.h"
+#include "minutes/MinutesText.h"
 
 namespace orv::db::project {
 namespace {
@@ -197,6 +198,14 @@ void insertSeedRows(Connection& connection)
         pay.reset();
         pay.bindInt64(1, ++id).bindText(2, text).bindDouble(3, shareValue(text));
         pay.exec();
+    }
+    // The keyword rows the shipped minutes templates use, so a new project expands every keyword.
+    Statement rapor(connection,
+                    QStringLiteral("INSERT INTO KOD_RAPOR (RAPOR_ADI, \"KEY\", Tip, \"Table\", Field) VALUES (?, ?, ?, ?, ?)"));
+    for (const minutes::KeywordDef& row : minutes::standardKeywordRows()) {
+        rapor.reset();
+        rapor.bindAll({QStringLiteral("TUTANAK"), row.key, row.tip, row.table, row.field});
+        rapor.exec();
     }
     tx.commit();
 }

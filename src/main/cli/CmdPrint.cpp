@@ -32,9 +32,36 @@ int runPrint(Context& ctx)
             throw UsageError(QStringLiteral("Seçenek ANAHTAR=DEĞER biçiminde olmalı: %1").arg(opt));
         options.insert(opt.left(eq).trimmed().toUpper(), opt.mid(eq + 1));
     }
-    const QString layoutName = ctx.takePositional(QStringLiteral("LAYOUT"));
+    // "print minutes": the minutes of one parcel, by side.
+    const QString parcel = ctx.takeOption(QStringLiteral("parcel"));
+    QStringList sides;
+    for (const char* side : {"front", "back", "duplex", "commission"})
+        if (ctx.takeFlag(QString::fromLatin1(side)))
+            sides << QString::fromLatin1(side);
+    QString layoutName = ctx.takePositional(QStringLiteral("LAYOUT"));
     const QString project = ctx.takePositional(QStringLiteral("PROJECT"));
     ctx.expectNoMore();
+    if (layoutName.compare(QLatin1String("minutes"), Qt::CaseInsensitive) == 0) {
+        const QStringList adaParsel = parcel.split(QLatin1Char('/'));
+        bool okAda = false, okParsel = false;
+        if (adaParsel.size() == 2) {
+            adaParsel[0].toInt(&okAda);
+            adaParsel[1].toInt(&okParsel);
+        }
+        if (!okAda || !okParsel)
+            throw UsageError(QStringLiteral("--parcel ADA/PARSEL biçiminde verilmeli (örnek: --parcel 101/7)."));
+        if (sides.size() > 1)
+            throw UsageError(QStringLiteral("--front, --back, --duplex ve --commission seçeneklerinden yalnız biri verilebilir."));
+        options.insert(QStringLiteral("ADA"), adaParsel[0].trimmed());
+        options.insert(QStringLiteral("PARSEL"), adaParsel[1].trimmed());
+        const QString side = sides.value(0, QStringLiteral("duplex"));
+        layoutName = side == QLatin1String("front")        ? QStringLiteral("TUTANAK_ON")
+                     : side == QLatin1String("back")       ? QStringLiteral("TUTANAK_ARKA")
+                     : side == QLatin1String("commission") ? QStringLiteral("KOMISYON_DUBLEX")
+                                                           : QStringLiteral("TUTANAK_DUBLEX");
+    } else if (!parcel.isEmpty() || !sides.isEmpty()) {
+        throw UsageError(QStringLiteral("--parcel ve yüz seçenekleri yalnız \"print minutes\" ile kullanılır."));
+    }
 
     const ReportRegistry::Entry* entry = ReportRegistry::instance().find(layoutName);
     if (!entry)
@@ -63,7 +90,7 @@ int runPrint(Context& ctx)
             }
             f.write(text.toUtf8());
         }
-    } catch (const db::DbError& e) {
+    } catch (const std::exception& e) {
         ctx.messenger.error(QStringLiteral("Rapor hazırlanamadı: %1").arg(QString::fromUtf8(e.what())));
         return Failure;
     }
@@ -72,7 +99,9 @@ int runPrint(Context& ctx)
 
 const CommandRegistrar
     printCmd({QStringLiteral("print"),
-              QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]..."),
+              QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                             "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
+                             "--pdf OUT.pdf | --dump OUT.txt"),
               QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
 
 } // namespace

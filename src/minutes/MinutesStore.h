@@ -1,0 +1,68 @@
+#pragma once
+// Saving and clearing the stored minutes text of a parcel (PARSEL_TUTANAK, one row a printed page)
+// and of its commission minutes (KOMISYON_T). A save always replaces every page of the parcel, in
+// one transaction: either the old pages stay or the new ones are all there. A locked parcel
+// (PARSEL.KILITLI) is refused with the lock message and keeps its pages.
+
+#include "minutes/MinutesPages.h"
+#include "minutes/MinutesText.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QTextDocument;
+
+namespace orv::db {
+class Connection;
+}
+
+namespace orv::minutes {
+
+struct StoreResult {
+    bool ok = false;
+    QString message;   // the refusal shown to the user when !ok
+    int textPages = 0; // rows holding a part of the text
+    int annexPages = 0; // "EK-n" rows added for users and rights lists
+};
+
+// Paper capacities of the printed minutes, from which the annex pages are counted: the rights
+// (HAKLAR) rows on one front page, the users on one back page, the users of one commission page.
+inline constexpr int kRightsPerPage = 5;
+inline constexpr int kUsersPerPage = 20;
+inline constexpr int kCommissionUsersPerPage = 17;
+
+// Annex pages needed beside textPages pages of text: enough pages in all for every list, each
+// annex once ("EK-1", "EK-2", …).
+int annexPagesNeeded(int textPages, int users, int rights, int usersPerPage, int rightsPerPage);
+
+struct SaveOptions {
+    LineWrapper wrap;                    // the editing box's wrap; none: a line per paragraph
+    std::optional<SignatureNames> names; // setting GOREVLI: the officials' names line
+};
+
+// Saves the minutes text (the signature line added when missing), cut into pages of 61 lines.
+StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text,
+                            const SaveOptions& options = {});
+// Saves the commission text: rich text kept in every row (KOMRTF), pages of 43 lines.
+StoreResult saveCommissionText(db::Connection& c, const QVariant& parcelId, const QString& plainText,
+                               const QString& rtf, const LineWrapper& wrap = {});
+// Deletes the parcel's minutes pages.
+StoreResult clearMinutesText(db::Connection& c, const QVariant& parcelId);
+
+// Whether the parcel has a saved minutes text, and that text (FIRST(EDINIM)).
+std::optional<QString> storedMinutesText(db::Connection& c, const QVariant& parcelId);
+
+// Expands the document for the parcel; the kind word is derived from the parcel's own EDINIM here,
+// at every call.
+ExpandResult expandForParcel(db::Connection& c, const QVariant& parcelId, QTextDocument& doc,
+                             const ExpandOptions& options = {});
+
+// The template folder for a project: its own "Tutanaklar", else the program folder's (the
+// ORVANTA_HOME template's, then the one beside the executable). Empty when there is none.
+QString templateFolderForProject(const QString& projectFile);
+
+// The parcel's id by block and parcel number; nullopt when there is none.
+std::optional<qint64> parcelIdOf(db::Connection& c, int ada, int parsel);
+
+} // namespace orv::minutes
