@@ -104,11 +104,13 @@ TEST(ParcelListScreen, RegisteredActionOpensTheScreen)
     Project p;
     const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
     ASSERT_NE(opener, nullptr);
+    // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
+    const QWidgetList before = QApplication::topLevelWidgets();
     gui::ScreenEnv env{p.ctx};
     (*opener)(env);
     records::TFrmParsel* found = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<records::TFrmParsel*>(top))
+        if (auto* f = qobject_cast<records::TFrmParsel*>(top); f && !before.contains(top))
             found = f;
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(p.dm.Parsel().recordCount(), 3);
