@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
+#include "db/rules/PersonRules.h"
 #include "db/rules/RuleSql.h"
 #include "db/rules/ShareValues.h"
 
@@ -25,6 +26,7 @@ RecordRules* attachRecordRules(TFrmDm& dm, AppContext& context)
 {
     if (auto* existing = dm.findChild<RecordRules*>(QStringLiteral("RecordRules"), Qt::FindDirectChildrenOnly))
         return existing;
+    attachPersonRules(dm, context);
     return new RecordRules(dm, context.state, context.messenger);
 }
 

@@ -1,0 +1,151 @@
+#include "persons/forms/PersonScreens.h"
+
+#include "common/AppContext.h"
+#include "common/Messenger.h"
+#include "db/BulkRecords.h"
+#include "db/Statement.h"
+#include "db/UnitDM.h"
+#include "gui/MdiChild.h"
+#include "gui/ScreenRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orv::persons {
+
+namespace {
+
+// A drop-down of a code table (ID, ADI), named rows only.
+void fillCodes(QComboBox* combo, db::Connection& c, const QString& table, const QString& order)
+{
+    combo->clear();
+    c.forEach(QStringLiteral("SELECT ID, ADI FROM %1 ORDER BY %2").arg(table, order), {},
+              [&](db::Statement& st) { combo->addItem(st.text(1), st.value(0)); });
+    combo->setCurrentIndex(combo->count() ? 0 : -1);
+}
+
+void refreshDataset(AppContext& ctx, const char* name)
+{
+    if (!ctx.dm)
+        return;
+    if (db::Dataset* d = ctx.dm->dataset(QString::fromLatin1(name)); d && d->isActive() && !d->isEditing())
+        d->refresh();
+}
+
+bool needProject(gui::ScreenEnv& env)
+{
+    if (env.ctx.dm && env.ctx.dm->isConnected())
+        return true;
+    env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+    return false;
+}
+
+} // namespace
+
+TFrmTopluMevki::TFrmTopluMevki(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("TFrmTopluMevki"));
+    setWindowTitle(QStringLiteral("Adalara Toplu Mevkii ve Nitelik Girişi"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(new QLabel(QStringLiteral("Mevkii ve Nitelik Girmek İstediğiniz Adaları İşaretleyiniz"), this));
+    m_blocks = new QListWidget(this);
+    root->addWidget(m_blocks, 1);
+    auto* form = new QFormLayout;
+    m_useLocality = new QCheckBox(QStringLiteral("Mevkii"), this);
+    m_useNature = new QCheckBox(QStringLiteral("Nitelik"), this);
+    m_locality = new QComboBox(this);
+    m_nature = new QComboBox(this);
+    m_locality->setEnabled(false);
+    m_nature->setEnabled(false);
+    connect(m_useLocality, &QCheckBox::toggled, m_locality, &QWidget::setEnabled);
+    connect(m_useNature, &QCheckBox::toggled, m_nature, &QWidget::setEnabled);
+    form->addRow(m_useLocality, m_locality);
+    form->addRow(m_useNature, m_nature);
+    root->addLayout(form);
+    auto* go = new QPushButton(QStringLiteral("Güncelle"), this);
+    connect(go, &QPushButton::clicked, this, &TFrmTopluMevki::update);
+    root->addWidget(go);
+
+    if (ctx.dm && ctx.dm->isConnected()) {
+        db::Connection& c = ctx.dm->Conn();
+        c.forEach(QStringLiteral("SELECT DISTINCT ADA FROM PARSEL WHERE ADA IS NOT NULL"), {}, [&](db::Statement& st) {
+            auto* item = new QListWidgetItem(st.text(0), m_blocks);
+            item->setData(Qt::UserRole, st.value(0));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        });
+        fillCodes(m_locality, c, QStringLiteral("SOKAK_MEVKI"), QStringLiteral("ADI COLLATE TR"));
+        fillCodes(m_nature, c, QStringLiteral("KOD_NITELIK"), QStringLiteral("ADI COLLATE TR"));
+    }
+}
+
+void TFrmTopluMevki::update()
+{
+    if (!m_ctx.dm || !m_ctx.dm->isConnected())
+        return;
+    db::BulkLocalityNature run;
+    for (int i = 0; i < m_blocks->count(); ++i)
+        if (m_blocks->item(i)->checkState() == Qt::Checked)
+            run.blocks << m_blocks->item(i)->data(Qt::UserRole).toLongLong();
+    if (m_useLocality->isChecked())
+        run.locality = m_locality->currentData();
+    if (m_useNature->isChecked())
+        run.nature = m_nature->currentData();
+    if (db::runBulkLocalityNature(m_ctx.dm->Conn(), m_ctx.messenger, run) >= 0)
+        refreshDataset(m_ctx, "Parsel");
+}
+
+TFrmTopluBeyan::TFrmTopluBeyan(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("TFrmTopluBeyan"));
+    setWindowTitle(QStringLiteral("Toplu Beyan Girişi"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* root = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_nature = new QComboBox(this);
+    m_maxArea = new QLineEdit(QStringLiteral("20000"), this);
+    m_text = new QPlainTextEdit(db::defaultDeclarationText(), this);
+    form->addRow(QStringLiteral("Nitelik"), m_nature);
+    form->addRow(QStringLiteral("Maksimum Parsel Alanı"), m_maxArea);
+    form->addRow(QStringLiteral("Beyan"), m_text);
+    root->addLayout(form);
+    auto* go = new QPushButton(QStringLiteral("Beyan Ekle"), this);
+    connect(go, &QPushButton::clicked, this, &TFrmTopluBeyan::addDeclaration);
+    root->addWidget(go);
+    if (ctx.dm && ctx.dm->isConnected())
+        fillCodes(m_nature, ctx.dm->Conn(), QStringLiteral("KOD_NITELIK"), QStringLiteral("ADI COLLATE TR"));
+}
+
+void TFrmTopluBeyan::addDeclaration()
+{
+    if (!m_ctx.dm || !m_ctx.dm->isConnected())
+        return;
+    if (db::runBulkDeclaration(m_ctx.dm->Conn(), m_ctx.messenger, m_nature->currentData(), m_maxArea->text(),
+                               m_text->toPlainText())) {
+        refreshDataset(m_ctx, "Parsel");
+        refreshDataset(m_ctx, "Haklar");
+    }
+}
+
+namespace {
+const gui::ScreenRegistrar regMevki(QStringLiteral("MevkiNitelik"), [](gui::ScreenEnv& env) {
+    if (needProject(env))
+        gui::showMdiChild(env, new TFrmTopluMevki(env.ctx));
+});
+const gui::ScreenRegistrar regBeyan(QStringLiteral("opluBeyanGirii1Click"), [](gui::ScreenEnv& env) {
+    if (needProject(env))
+        gui::showMdiChild(env, new TFrmTopluBeyan(env.ctx));
+});
+} // namespace
+
+} // namespace orv::persons
