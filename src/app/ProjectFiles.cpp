@@ -35,6 +35,23 @@ bool copyFolderFiles(const QString& from, const QString& to)
     return ok;
 }
 
+// Copies a file to a temporary name beside the target and renames it over the target only when
+// whole, so a failed copy never leaves half a project (nor destroys the file it replaces).
+bool copyWhole(const QString& from, const QString& target)
+{
+    const QString partial = target + QStringLiteral(".yeni");
+    QFile::remove(partial);
+    if (!QFile::copy(from, partial))
+        return false;
+    QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
 bool isTemplateDatabase(const QFileInfo& fi)
 {
     return fi.fileName().compare(QFileInfo(templateProjectPath()).fileName(), Qt::CaseInsensitive) == 0;
@@ -86,17 +103,7 @@ ProjectResult createProject(const QString& chosenName, Messenger& messenger, con
     if (hooks.closeProject)
         hooks.closeProject();
 
-    // The copy goes to a temporary name first, so a failed copy never leaves half a project.
-    const QString partial = target + QStringLiteral(".yeni");
-    QFile::remove(partial);
-    if (!QFile::copy(tmpl, partial)) {
-        messenger.error(QStringLiteral("Proje dosyası oluşturulamadı: %1").arg(QDir::toNativeSeparators(target)));
-        return result;
-    }
-    QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    if (!copyWhole(tmpl, target)) {
         messenger.error(QStringLiteral("Proje dosyası oluşturulamadı: %1").arg(QDir::toNativeSeparators(target)));
         return result;
     }
@@ -261,16 +268,7 @@ ProjectResult restoreProject(const QString& backupPath, const QString& newPath, 
         return result;
     if (hooks.closeProject)
         hooks.closeProject();
-    const QString partial = target + QStringLiteral(".yeni");
-    QFile::remove(partial);
-    if (!QFile::copy(backupPath, partial)) {
-        messenger.error(QStringLiteral("Yedek kopyalanamadı: %1").arg(QDir::toNativeSeparators(target)));
-        return result;
-    }
-    QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    if (!copyWhole(backupPath, target)) {
         messenger.error(QStringLiteral("Yedek kopyalanamadı: %1").arg(QDir::toNativeSeparators(target)));
         return result;
     }

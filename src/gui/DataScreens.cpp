@@ -45,21 +45,21 @@ const ScreenRegistrar regIptal(QStringLiteral("Iptal"), [](ScreenEnv& env) { can
 
 RecordViewDialog* openRecordView(ScreenEnv& env, const QString& caption, db::Dataset* dataset)
 {
-    const RecordViewSpec* spec = recordViewSpec(caption);
-    if (!spec)
+    const RecordViewSpec* layout = recordViewSpec(caption);
+    if (!layout)
         return nullptr;
     if (!dataset) {
-        if (!env.ctx.dm || !env.ctx.dm->isConnected() || spec->dataset.isEmpty())
+        if (!env.ctx.dm || !env.ctx.dm->isConnected() || layout->dataset.isEmpty())
             return nullptr;
-        dataset = env.ctx.dm->dataset(spec->dataset);
+        dataset = env.ctx.dm->dataset(layout->dataset);
     }
     if (!dataset || !dataset->isActive()) {
         env.ctx.messenger.warning(QStringLiteral("Açık bir proje yok."));
         return nullptr;
     }
-    auto* dlg = new RecordViewDialog(dataset, *spec, env.mainWindow);
+    auto* dlg = new RecordViewDialog(dataset, *layout, env.mainWindow);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
-    if (spec->modal) {
+    if (layout->modal) {
         dlg->exec();
         return nullptr;
     }

@@ -33,7 +33,7 @@ RecordViewField fld(const QString& field, const QString& label = {}, K kind = K:
 
 const std::vector<RecordViewSpec>& recordViewSpecs()
 {
-    static const std::vector<RecordViewSpec> specs = {
+    static const std::vector<RecordViewSpec> layouts = {
         {QStringLiteral("Kişi Bilgileri Girişi"),
          QStringLiteral("Kisi"),
          {fld(QStringLiteral("TC_KIMLIK_NO")),
@@ -70,7 +70,7 @@ const std::vector<RecordViewSpec>& recordViewSpecs()
         {QStringLiteral("Serh Bilgisi"), {}, {fld(QStringLiteral("ADI"))}, false, true, false},
         {QStringLiteral("Hak ve Mükellefiyet Bilgisi"), {}, {fld(QStringLiteral("ADI"))}, false, true, false},
     };
-    return specs;
+    return layouts;
 }
 
 const RecordViewSpec* recordViewSpec(const QString& caption)
@@ -81,14 +81,14 @@ const RecordViewSpec* recordViewSpec(const QString& caption)
     return nullptr;
 }
 
-RecordViewDialog::RecordViewDialog(Dataset* dataset, const RecordViewSpec& spec, QWidget* parent)
+RecordViewDialog::RecordViewDialog(Dataset* dataset, const RecordViewSpec& layout, QWidget* parent)
     : QDialog(parent), m_ds(dataset)
 {
-    setWindowTitle(spec.caption);
-    setModal(spec.modal);
+    setWindowTitle(layout.caption);
+    setModal(layout.modal);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The dataset is put into insert mode while the dialog builds its controls.
-    if (spec.startNew && m_ds && m_ds->isActive()) {
+    if (layout.startNew && m_ds && m_ds->isActive()) {
         try {
             m_ds->append();
         } catch (const db::DbError& e) {
@@ -102,14 +102,14 @@ RecordViewDialog::RecordViewDialog(Dataset* dataset, const RecordViewSpec& spec,
 
     QFormLayout* form = nullptr;
     QVBoxLayout* column = nullptr;
-    if (spec.horizontal) {
+    if (layout.horizontal) {
         form = new QFormLayout;
         lay->addLayout(form);
     } else {
         column = new QVBoxLayout;
         lay->addLayout(column);
     }
-    for (const auto& f : spec.fields) {
+    for (const auto& f : layout.fields) {
         QWidget* editor = nullptr;
         const int fi = m_ds ? m_ds->fieldIndex(f.field) : -1;
         const auto type = fi >= 0 ? m_ds->field(fi).type : Dataset::ValueType::Text;

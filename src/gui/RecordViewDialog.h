@@ -40,7 +40,7 @@ const std::vector<RecordViewSpec>& recordViewSpecs();
 class RecordViewDialog : public QDialog {
     Q_OBJECT
 public:
-    RecordViewDialog(db::Dataset* dataset, const RecordViewSpec& spec, QWidget* parent = nullptr);
+    RecordViewDialog(db::Dataset* dataset, const RecordViewSpec& layout, QWidget* parent = nullptr);
     db::Dataset* dataset() const { return m_ds; }
     DbNavigator* navigator() const { return m_nav; }
     // The edit widget of a field (for tests and callers that focus one).

@@ -8,13 +8,13 @@
 
 namespace orv::reports {
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& fontDef)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.sizePt > 0 ? spec.sizePt : 9);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(fontDef.family);
+    f.setPointSizeF(fontDef.sizePt > 0 ? fontDef.sizePt : 9);
+    f.setBold(fontDef.bold);
+    f.setItalic(fontDef.italic);
+    f.setUnderline(fontDef.underline);
     // Outline metrics without hinting, so widths scale linearly from the measuring device to paper.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
@@ -22,13 +22,13 @@ QFont toQFont(const FontSpec& spec)
 
 FontSpec fromQFont(const QFont& font)
 {
-    FontSpec spec;
-    spec.family = font.family();
-    spec.sizePt = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / TextMeasure::dpi;
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    return spec;
+    FontSpec fontDef;
+    fontDef.family = font.family();
+    fontDef.sizePt = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / TextMeasure::dpi;
+    fontDef.bold = font.bold();
+    fontDef.italic = font.italic();
+    fontDef.underline = font.underline();
+    return fontDef;
 }
 
 namespace {
@@ -45,19 +45,19 @@ QImage& measureImage()
     return image;
 }
 
-const QFontMetricsF& metrics(const FontSpec& spec)
+const QFontMetricsF& metrics(const FontSpec& fontDef)
 {
     // Layouts use a handful of fonts; their metrics are looked up once.
     static QHash<QString, QFontMetricsF*> cache;
     const QString key = QStringLiteral("%1|%2|%3%4%5")
-                            .arg(spec.family)
-                            .arg(spec.sizePt)
-                            .arg(int(spec.bold))
-                            .arg(int(spec.italic))
-                            .arg(int(spec.underline));
+                            .arg(fontDef.family)
+                            .arg(fontDef.sizePt)
+                            .arg(int(fontDef.bold))
+                            .arg(int(fontDef.italic))
+                            .arg(int(fontDef.underline));
     auto it = cache.find(key);
     if (it == cache.end())
-        it = cache.insert(key, new QFontMetricsF(toQFont(spec), &measureImage()));
+        it = cache.insert(key, new QFontMetricsF(toQFont(fontDef), &measureImage()));
     return **it;
 }
 

@@ -13,7 +13,7 @@ class QPaintDevice;
 
 namespace orv::reports {
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontDef);
 FontSpec fromQFont(const QFont& font);
 
 class TextMeasure {

@@ -205,12 +205,12 @@ TEST_F(GuiFixture, LookupComboStoresTheKeyAndSearchesInTurkish)
 
 TEST_F(GuiFixture, RecordViewDialogRoundTrip)
 {
-    const RecordViewSpec* spec = recordViewSpec(QStringLiteral("Kişi Bilgileri Girişi"));
-    ASSERT_NE(spec, nullptr);
-    EXPECT_FALSE(spec->modal);
-    EXPECT_TRUE(spec->horizontal);
+    const RecordViewSpec* layout = recordViewSpec(QStringLiteral("Kişi Bilgileri Girişi"));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_FALSE(layout->modal);
+    EXPECT_TRUE(layout->horizontal);
     {
-        RecordViewDialog dlg(kisi.get(), *spec);
+        RecordViewDialog dlg(kisi.get(), *layout);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kişi Bilgileri Girişi"));
         EXPECT_EQ(kisi->state(), DatasetState::Insert);
         auto* ad = qobject_cast<QLineEdit*>(dlg.editorFor(QStringLiteral("AD")));
@@ -226,7 +226,7 @@ TEST_F(GuiFixture, RecordViewDialogRoundTrip)
               QStringLiteral("İbrahim"));
     // Opened and closed untouched: nothing is stored.
     {
-        RecordViewDialog dlg(kisi.get(), *spec);
+        RecordViewDialog dlg(kisi.get(), *layout);
         dlg.reject();
     }
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KISI")).toInt(), 3);
@@ -235,12 +235,12 @@ TEST_F(GuiFixture, RecordViewDialogRoundTrip)
 
 TEST_F(GuiFixture, RefusedPostKeepsTheDialogOpen)
 {
-    const RecordViewSpec* spec = recordViewSpec(QStringLiteral("Pay Aranı Girişi"));
-    ASSERT_NE(spec, nullptr);
-    EXPECT_TRUE(spec->modal);
+    const RecordViewSpec* layout = recordViewSpec(QStringLiteral("Pay Aranı Girişi"));
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->modal);
     int refusals = 1;
     pay->beforePost.add([&](Dataset&) { return refusals-- > 0 ? PostAnswer::Refuse : PostAnswer::Proceed; });
-    RecordViewDialog dlg(pay.get(), *spec);
+    RecordViewDialog dlg(pay.get(), *layout);
     dlg.show();
     typeText(dlg.editorFor(QStringLiteral("ADI")), QStringLiteral("1/4"));
     dlg.accept();
@@ -262,8 +262,8 @@ TEST_F(GuiFixture, EveryEntryDialogIsDescribed)
 
 TEST_F(GuiFixture, EnterMovesToTheNextField)
 {
-    const RecordViewSpec* spec = recordViewSpec(QStringLiteral("Kişi Bilgileri Girişi"));
-    RecordViewDialog dlg(kisi.get(), *spec);
+    const RecordViewSpec* layout = recordViewSpec(QStringLiteral("Kişi Bilgileri Girişi"));
+    RecordViewDialog dlg(kisi.get(), *layout);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     QWidget* first = dlg.editorFor(QStringLiteral("TC_KIMLIK_NO"));

@@ -233,6 +233,20 @@ void TFrmHarc::afterRun()
             p->refresh();
 }
 
+void TFrmHarc::runBulk(const BulkFeeRequest& request)
+{
+    // The run writes with SQL: a pending edit of the parcel is posted first, or the run waits.
+    if (auto* p = m_ctx.dm->dataset(QStringLiteral("Parsel")); p && p->isEditing() && !p->checkBrowseMode())
+        return;
+    GaugeProgress gauge(m_sayac);
+    try {
+        runBulkFee(m_ctx.dm->Conn(), request, m_ctx.state, m_ctx.messenger, gauge);
+    } catch (const db::DbError& e) {
+        m_ctx.messenger.error(e.message());
+    }
+    afterRun();
+}
+
 void TFrmHarc::onHesaplaClicked()
 {
     if (!m_ctx.dm || !m_ctx.dm->isConnected()) {
@@ -251,15 +265,7 @@ void TFrmHarc::onHesaplaClicked()
     req.useNatureUnits = m_nitelikD->isChecked();
     req.ownerPresent = m_hazirBln->isChecked();
     req.exempt = m_muaf->isChecked();
-    if (auto* p = m_ctx.dm->dataset(QStringLiteral("Parsel")); p && p->isEditing() && !p->checkBrowseMode())
-        return;
-    GaugeProgress gauge(m_sayac);
-    try {
-        runBulkFee(m_ctx.dm->Conn(), req, m_ctx.state, m_ctx.messenger, gauge);
-    } catch (const db::DbError& e) {
-        m_ctx.messenger.error(e.message());
-    }
-    afterRun();
+    runBulk(req);
 }
 
 void TFrmHarc::onSuluKuruHesaplaClicked()
@@ -274,15 +280,7 @@ void TFrmHarc::onSuluKuruHesaplaClicked()
     req.dryUnitValue = m_birimMK->value();
     req.ownerPresent = m_hazirBln->isChecked();
     req.exempt = m_muaf->isChecked();
-    if (auto* p = m_ctx.dm->dataset(QStringLiteral("Parsel")); p && p->isEditing() && !p->checkBrowseMode())
-        return;
-    GaugeProgress gauge(m_sayac);
-    try {
-        runBulkFee(m_ctx.dm->Conn(), req, m_ctx.state, m_ctx.messenger, gauge);
-    } catch (const db::DbError& e) {
-        m_ctx.messenger.error(e.message());
-    }
-    afterRun();
+    runBulk(req);
 }
 
 void TFrmHarc::onTapuluIsaretleClicked()

@@ -15,6 +15,8 @@ class QTabWidget;
 
 namespace orv::controls {
 
+struct BulkFeeRequest;
+
 class TFrmHarc : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +50,7 @@ private:
     void fillPickers();
     void updateEnabled();
     void afterRun();
+    void runBulk(const BulkFeeRequest& request);
 
     AppContext& m_ctx;
     QTabWidget* m_tabs = nullptr;
