@@ -83,7 +83,7 @@ PostAnswer RecordRules::ownerBeforePost(Dataset& d)
         return PostAnswer::Discard;
     m_person = d.value(QStringLiteral("KISI_ID"));
     m_share = d.value(QStringLiteral("PAY"));
-    refresh(QStringLiteral("Liste_Belgesiz"));
+    refreshUndocumentedList(d.value(QStringLiteral("PARSEL_ID")), {m_person, d.oldValue(QStringLiteral("KISI_ID"))});
     return PostAnswer::Proceed;
 }
 

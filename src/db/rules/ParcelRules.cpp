@@ -188,22 +188,7 @@ void RecordRules::parcelAfterPost(Dataset& d)
     } else {
         d.placeRow(d.currentRow());
     }
-    // The undocumented list shows the parcels of one person (its master's current row): it can
-    // change only when that person owns the parcel just posted. Re-reading it after every post
-    // would cost as much as that person's parcels, which for the treasury is most of the area.
-    if (Dataset* list = m_dm.dataset(QStringLiteral("Liste_Belgesiz")); list && list->isActive()) {
-        const QVariant kisi = list->master() && list->master()->isActive() && !list->master()->isEmpty()
-                                  ? list->master()->value(QStringLiteral("KISI_ID"))
-                                  : QVariant();
-        const bool affected =
-            kisi.isNull() || !kisi.isValid() ||
-            m_dm.Conn()
-                .scalar(QStringLiteral("SELECT 1 FROM MALIK WHERE PARSEL_ID = ? AND KISI_ID = ? LIMIT 1"),
-                        {d.value(QStringLiteral("ID")), kisi})
-                .isValid();
-        if (affected)
-            refresh(QStringLiteral("Liste_Belgesiz"));
-    }
+    refreshUndocumentedList(d.value(QStringLiteral("ID")));
 }
 
 bool RecordRules::parcelBeforeDelete(Dataset& d)

@@ -36,6 +36,28 @@ void RecordRules::refresh(const QString& datasetName)
         d->refresh();
 }
 
+void RecordRules::refreshUndocumentedList(const QVariant& parcelId, const QVariantList& persons)
+{
+    Dataset* list = m_dm.dataset(QStringLiteral("Liste_Belgesiz"));
+    if (!list || !list->isActive())
+        return;
+    // Re-reading it after every post would cost as much as that person's parcels, which for the
+    // treasury is most of the area.
+    const Dataset* master = list->master();
+    const QVariant kisi = master && master->isActive() && !master->isEmpty() ? master->value(QStringLiteral("KISI_ID"))
+                                                                             : QVariant();
+    bool affected = kisi.isNull() || !kisi.isValid();
+    for (const QVariant& p : persons)
+        affected = affected || (!p.isNull() && p.isValid() && p.toLongLong() == kisi.toLongLong());
+    if (!affected && parcelId.isValid() && !parcelId.isNull())
+        affected = m_dm.Conn()
+                       .scalar(QStringLiteral("SELECT 1 FROM MALIK WHERE PARSEL_ID = ? AND KISI_ID = ? LIMIT 1"),
+                               {parcelId, kisi})
+                       .isValid();
+    if (affected)
+        refresh(QStringLiteral("Liste_Belgesiz"));
+}
+
 // ---------------------------------------------------------------- share codes
 
 void RecordRules::attachShares()

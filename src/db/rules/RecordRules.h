@@ -74,6 +74,9 @@ private:
     // Detail helpers.
     bool rowParcelLocked(const Dataset& d) const;
     void refresh(const QString& datasetName);
+    // Re-reads the undocumented list (the parcels of its master's current person) when a change of
+    // this parcel, or of these persons' rows, can show in it.
+    void refreshUndocumentedList(const QVariant& parcelId, const QVariantList& persons = {});
 
     TFrmDm& m_dm;
     AppState& m_state;
