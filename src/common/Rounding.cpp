@@ -101,6 +101,19 @@ double roundHalfEven(double x, int decimals)
     if (!std::isfinite(x))
         return x;
     decimals = std::clamp(decimals, 0, kMaxDecimals);
+    // Most values (areas, amounts) already have no more decimals than asked for: then there is no
+    // tie to settle, and the decimal value is the scaled integer. Only values within a hair of
+    // such an integer take this path, so a true half (2.675 → 267.5) never does.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (decimals < static_cast<int>(std::size(kPowers))) {
+        const double scale = kPowers[decimals];
+        const double y = x * scale;
+        if (std::fabs(y) < 1e15) {
+            const double r = std::nearbyint(y);
+            if (std::fabs(y - r) <= 1e-9 * std::max(1.0, std::fabs(y)))
+                return r / scale;
+        }
+    }
     const std::string rounded = roundSigned(shortestDecimal(x), decimals);
     double out = 0;
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), out);
