@@ -1,5 +1,7 @@
 #include "minutes/MinutesStore.h"
 
+#include <functional>
+
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Template.h"
@@ -40,6 +42,29 @@ int annexPagesNeeded(int textPages, int users, int rights, int usersPerPage, int
     return std::max(0, needed - std::max(textPages, 1));
 }
 
+namespace {
+
+// Replaces a parcel's page rows in one transaction: its text pages, then one row per annex page.
+void replacePageRows(db::Connection& c, const QString& deleteSql, const QString& insertSql, const QVariant& parcelId,
+                     const QStringList& pages, int annex, const std::function<QVariantList(const QString&)>& rowOf)
+{
+    db::Transaction tx(c);
+    c.execute(deleteSql, {parcelId});
+    db::Statement ins(c, insertSql);
+    auto insert = [&](const QString& page) {
+        ins.reset();
+        ins.bindAll(rowOf(page));
+        ins.exec();
+    };
+    for (const QString& page : pages)
+        insert(page);
+    for (int i = 1; i <= annex; ++i)
+        insert(QStringLiteral("EK-%1").arg(i));
+    tx.commit();
+}
+
+} // namespace
+
 StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text, const SaveOptions& options)
 {
     StoreResult r = refusedIfLocked(c, parcelId);
@@ -49,19 +74,9 @@ StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const Q
     const QStringList pages = cutMinutesPages(whole, textLines(whole, options.wrap));
     const int annex = annexPagesNeeded(int(pages.size()), countRows(c, "MALIK", parcelId),
                                        countRows(c, "HAKLAR", parcelId), kUsersPerPage, kRightsPerPage);
-    db::Transaction tx(c);
-    c.execute(QStringLiteral("DELETE FROM PARSEL_TUTANAK WHERE PARSEL_ID = ?"), {parcelId});
-    db::Statement ins(c, QStringLiteral("INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM, EDNMEMO) VALUES (?, ?, ?)"));
-    auto insert = [&](const QString& page) {
-        ins.reset();
-        ins.bindAll({parcelId, whole, page});
-        ins.exec();
-    };
-    for (const QString& page : pages)
-        insert(page);
-    for (int i = 1; i <= annex; ++i)
-        insert(QStringLiteral("EK-%1").arg(i));
-    tx.commit();
+    replacePageRows(c, QStringLiteral("DELETE FROM PARSEL_TUTANAK WHERE PARSEL_ID = ?"),
+                    QStringLiteral("INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM, EDNMEMO) VALUES (?, ?, ?)"), parcelId,
+                    pages, annex, [&](const QString& page) { return QVariantList{parcelId, whole, page}; });
     r.textPages = int(pages.size());
     r.annexPages = annex;
     return r;
@@ -76,19 +91,9 @@ StoreResult saveCommissionText(db::Connection& c, const QVariant& parcelId, cons
     const QStringList pages = cutCommissionPages(plainText, textLines(plainText, wrap));
     const int annex =
         annexPagesNeeded(int(pages.size()), countRows(c, "MALIK", parcelId), 0, kCommissionUsersPerPage, 1);
-    db::Transaction tx(c);
-    c.execute(QStringLiteral("DELETE FROM KOMISYON_T WHERE PARSEL_ID = ?"), {parcelId});
-    db::Statement ins(c, QStringLiteral("INSERT INTO KOMISYON_T (PARSEL_ID, KOMISYON, KOMRTF) VALUES (?, ?, ?)"));
-    auto insert = [&](const QString& page) {
-        ins.reset();
-        ins.bindAll({parcelId, page, rtf});
-        ins.exec();
-    };
-    for (const QString& page : pages)
-        insert(page);
-    for (int i = 1; i <= annex; ++i)
-        insert(QStringLiteral("EK-%1").arg(i));
-    tx.commit();
+    replacePageRows(c, QStringLiteral("DELETE FROM KOMISYON_T WHERE PARSEL_ID = ?"),
+                    QStringLiteral("INSERT INTO KOMISYON_T (PARSEL_ID, KOMISYON, KOMRTF) VALUES (?, ?, ?)"), parcelId,
+                    pages, annex, [&](const QString& page) { return QVariantList{parcelId, page, rtf}; });
     r.textPages = int(pages.size());
     r.annexPages = annex;
     return r;
