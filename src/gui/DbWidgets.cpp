@@ -4,6 +4,7 @@
 #include "db/DatasetText.h"
 #include "db/DbError.h"
 #include "gui/DatasetTableModel.h"
+#include "gui/LookupListModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -209,46 +210,41 @@ DbLookupCombo::DbLookupCombo(Dataset* dataset, const QString& keyField, Dataset*
                              const QString& listTextField, QWidget* parent)
     : QComboBox(parent), m_list(listDataset), m_listKey(listKeyField), m_listText(listTextField)
 {
+    // The size hint of a combo sized to its contents measures every item: a person list would
+    // make each opening of a screen as slow as the list is long.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(16);
     reloadItems();
     makeSearchable(this);
     m_link = new DbFieldLink(this, dataset, keyField, [this] {
         const QVariant key = m_link->value();
-        int found = 0;
-        if (!key.isNull() && key.isValid()) {
-            const int i = findData(key.toString());
-            found = std::max(i, 0);
-        }
-        setCurrentIndex(found);
+        if (m_model)
+            setCurrentIndex(m_model->rowOf(key));
+        else
+            setCurrentIndex(key.isNull() || !key.isValid() ? 0 : std::max(findData(key.toString()), 0));
         setEnabled(m_link->editable());
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QVariant key = itemData(index);
         m_link->write(index <= 0 || !key.isValid() ? QVariant() : key);
     });
-    if (m_list) {
-        connect(m_list, &Dataset::reset, this, [this] {
-            reloadItems();
-            m_link->refreshNow();
-        });
-        connect(m_list, &Dataset::rowChanged, this, [this] {
-            if (m_list->state() == db::DatasetState::Browse)
-                reloadItems();
-        });
-    }
+    if (m_list)
+        connect(m_list, &Dataset::reset, this, [this] { m_link->refreshNow(); });
     m_link->refreshNow();
 }
 
 void DbLookupCombo::reloadItems()
 {
+    // The rows are read in place through the list's shared model; only an absent list needs items.
     const QSignalBlocker block(this);
+    m_model = LookupListModel::shared(m_list, m_listKey, m_listText);
+    if (m_model) {
+        if (model() != m_model)
+            setModel(m_model);
+        return;
+    }
     clear();
     addItem(QString(), QVariant());
-    if (!m_list || !m_list->isActive())
-        return;
-    const int kf = m_list->fieldIndex(m_listKey);
-    const int tf = m_list->fieldIndex(m_listText);
-    for (int r = 0; r < m_list->recordCount(); ++r)
-        addItem(m_list->value(r, tf).toString(), m_list->value(r, kf).toString());
 }
 
 // ---------------------------------------------------------------- dates

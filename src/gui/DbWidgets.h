@@ -4,6 +4,7 @@
 // a change made elsewhere (another window, a rule) shows at once. None owns its dataset.
 
 #include "db/Dataset.h"
+#include "gui/LookupListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,6 +94,7 @@ public:
 private:
     DbFieldLink* m_link;
     QPointer<db::Dataset> m_list;
+    QPointer<LookupListModel> m_model;
     QString m_listKey;
     QString m_listText;
 };

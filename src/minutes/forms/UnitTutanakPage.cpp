@@ -51,6 +51,13 @@ QToolButton* dots(QWidget* parent)
     return b;
 }
 
+bool sameOrder(QString a, QString b)
+{
+    a.remove(QLatin1Char(' '));
+    b.remove(QLatin1Char(' '));
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 QWidget* withDots(QWidget* field, QToolButton* button)
 {
     auto* w = new QWidget;
@@ -125,7 +132,9 @@ TFrmTutanakPage::TFrmTutanakPage(AppContext& ctx, QWidget* mainWindow, QWidget* 
             QStringLiteral("HATA: SABİTLER EKSİK\nSabitler Girişi Bölümünden Proje Sabitlerini Giriniz!!!"));
         runMainAction(QStringLiteral("SabitGir"));
     }
-    if (db::Dataset* p = ds(QStringLiteral("Parsel")); p && p->isActive())
+    // Re-sorting the whole parcel table on every opening would cost as much as the area is large;
+    // only a different order is applied.
+    if (db::Dataset* p = ds(QStringLiteral("Parsel")); p && p->isActive() && !sameOrder(p->indexFieldNames(), m_ctx.state.parcelSortOrder))
         p->setIndexFieldNames(m_ctx.state.parcelSortOrder);
     updateHeader();
     updateExemptState();

@@ -1,0 +1,131 @@
+// The minutes entry screen ("Tutanak Ana Ekranı") on generated work areas of 1,000 and 20,000
+// parcels, offscreen:
+//  - opening the screen (built, shown, painted once): the two sizes should cost about the same;
+//  - one "next parcel" step with every grid of the screen repainted (the grids of hidden tabs
+//    are rendered too), with the parcel tab or the users tab in front.
+// The work areas come from the same generator as `orvanta-cli generate`, with a fixed seed.
+
+#include "app/ProjectSession.h"
+#include "common/AppContext.h"
+#include "common/Messenger.h"
+#include "common/Progress.h"
+#include "db/Connection.h"
+#include "db/SampleGenerator.h"
+#include "db/Template.h"
+#include "db/UnitDM.h"
+#include "db/rules/RecordRules.h"
+#include "gui/DatasetGrid.h"
+#include "minutes/forms/UnitTutanakPage.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <memory>
+
+using namespace orv;
+
+namespace {
+
+struct Area {
+    QTemporaryDir dir;
+    QString path;
+    AppState state;
+    RecordingMessenger messenger;
+    NullProgress progress;
+    AppContext ctx{state, messenger, progress};
+    db::TFrmDm dm;
+
+    explicit Area(int parcels)
+    {
+        qputenv("ORVANTA_HOME", dir.path().toUtf8());
+        path = db::project::createProject(dir.filePath(QStringLiteral("alan")));
+        {
+            db::Connection c(path);
+            db::generateSample(c, {parcels, 1}, progress);
+        }
+        ctx.dm = &dm;
+        db::rules::attachRecordRules(dm, ctx);
+        if (!app::prepareDataModule(dm, path, ctx))
+            std::abort();
+    }
+};
+
+Area& area(int parcels)
+{
+    static std::map<int, std::unique_ptr<Area>> areas;
+    auto& a = areas[parcels];
+    if (!a)
+        a = std::make_unique<Area>(parcels);
+    return *a;
+}
+
+// Paints every grid of the screen, as the user would see it on whichever tab.
+void paintGrids(const minutes::TFrmTutanakPage& w, QImage& canvas)
+{
+    for (gui::DatasetGrid* g : w.findChildren<gui::DatasetGrid*>()) {
+        QPainter painter(&canvas);
+        g->view()->viewport()->render(&painter);
+    }
+}
+
+void BM_OpenScreen(benchmark::State& state)
+{
+    Area& a = area(static_cast<int>(state.range(0)));
+    a.dm.Parsel().first();
+    for (auto _ : state) {
+        auto* w = new minutes::TFrmTutanakPage(a.ctx);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->resize(1280, 800);
+        w->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w->grab());
+        state.PauseTiming();
+        // Nothing the screen set as a default is kept between openings.
+        a.dm.cancelAll();
+        delete w;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["parcels"] = a.dm.Parsel().recordCount();
+}
+BENCHMARK(BM_OpenScreen)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void BM_NextParcel(benchmark::State& state)
+{
+    Area& a = area(20000);
+    minutes::TFrmTutanakPage w(a.ctx);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(1280, 800);
+    w.show();
+    w.tabs()->setCurrentIndex(static_cast<int>(state.range(0)));
+    QApplication::processEvents();
+    a.dm.cancelAll();
+    db::Dataset& parsel = a.dm.Parsel();
+    parsel.first();
+    QImage canvas(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        if (!parsel.next())
+            parsel.first();
+        QApplication::processEvents();
+        paintGrids(w, canvas);
+    }
+    a.dm.cancelAll();
+    state.SetLabel(state.range(0) == 0 ? "parcel tab" : "users tab");
+}
+BENCHMARK(BM_NextParcel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
