@@ -193,6 +193,7 @@ std::vector<MenuEntry> buildButtonActions()
         act("Tutanak Girişi (F11)", "TutanakGir", names({"TutanakAna2", "TFrmTutanakPage"}), "F11"),
         act("Bilgi Kopyala", "KOPYALA"),
         act("Bina Değeri", "BINA", names({"TFrmBina"})),
+        act("Parsel Yenile", "ParselYenile", names({"TFrmTutanakFree"})),
     };
 }
 

@@ -67,6 +67,7 @@ const std::vector<RecordViewSpec>& recordViewSpecs()
          true,
          true},
         {QStringLiteral("Belge Çeşidi"), QStringLiteral("Kod_Belge"), {fld(QStringLiteral("ADI"), QStringLiteral("Çeşidi"))}, false, true, true},
+        {QStringLiteral("Sokak/Mevki Girişi"), QStringLiteral("Sokak_Mevki"), {fld(QStringLiteral("ADI"), QStringLiteral("Sokak/Mevki"))}, false, true, true},
         {QStringLiteral("Serh Bilgisi"), {}, {fld(QStringLiteral("ADI"))}, false, true, false},
         {QStringLiteral("Hak ve Mükellefiyet Bilgisi"), {}, {fld(QStringLiteral("ADI"))}, false, true, false},
     };

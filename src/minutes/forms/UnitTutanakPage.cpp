@@ -7,6 +7,8 @@
 #include "gui/MdiChild.h"
 #include "gui/ScreenRegistry.h"
 #include "minutes/MinutesEntry.h"
+#include "minutes/forms/MainActions.h"
+#include "gui/RecordViewDialog.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -20,7 +22,6 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -154,10 +155,22 @@ db::Dataset* TFrmTutanakPage::ds(const QString& name) const
 
 void TFrmTutanakPage::runMainAction(const QString& name)
 {
-    if (!m_main)
+    minutes::runMainAction(m_main, name);
+}
+
+void TFrmTutanakPage::openRecordText(const QString& caption, const QString& field, const QString& label)
+{
+    // The annotation and right dialogs edit the current row of the parcel's rights grid in a
+    // larger box; they never start a new row.
+    db::Dataset* haklar = ds(QStringLiteral("Haklar"));
+    const gui::RecordViewSpec* base = gui::recordViewSpec(caption);
+    if (!haklar || !haklar->isActive() || !base)
         return;
-    if (auto* a = m_main->findChild<QAction*>(name); a && a->isEnabled())
-        a->trigger();
+    gui::RecordViewSpec spec = *base;
+    spec.fields = {{field, label, gui::RecordViewField::Kind::Memo, {}}};
+    spec.startNew = false;
+    gui::RecordViewDialog dlg(haklar, spec, this);
+    dlg.exec();
 }
 
 QWidget* TFrmTutanakPage::buildMenuBar()
@@ -180,22 +193,26 @@ QWidget* TFrmTutanakPage::buildMenuBar()
     auto* menuLabel = new QLabel(QStringLiteral("Menü"), bar);
     buttons->addWidget(menuLabel);
     for (const auto& it : items) {
+        const QString action = QString::fromUtf8(it.action);
+        if (!action.isEmpty()) {
+            buttons->addWidget(actionButton(m_main, action, QString::fromUtf8(it.text), bar));
+            continue;
+        }
         auto* b = new QToolButton(bar);
         b->setText(QString::fromUtf8(it.text));
+        b->setObjectName(QStringLiteral("Detay"));
         b->setFocusPolicy(Qt::NoFocus);
-        const QString action = QString::fromUtf8(it.action);
-        if (action.isEmpty()) {
-            connect(b, &QToolButton::clicked, this, &TFrmTutanakPage::onDetay);
-        } else {
-            b->setObjectName(action);
-            connect(b, &QToolButton::clicked, this, [this, action] { runMainAction(action); });
-            if (m_main) {
-                auto* a = m_main->findChild<QAction*>(action);
-                b->setEnabled(a && a->isEnabled());
-            }
-        }
+        connect(b, &QToolButton::clicked, this, &TFrmTutanakPage::onDetay);
         buttons->addWidget(b);
     }
+    // "Parsel Yenile" (clearing the parcel's minutes for keying again) has no menu entry of its
+    // own; the minutes screen is where the user needs it.
+    auto* yenile = new QToolButton(bar);
+    yenile->setText(QStringLiteral("Parsel Yenile"));
+    yenile->setObjectName(QStringLiteral("ParselYenile"));
+    yenile->setFocusPolicy(Qt::NoFocus);
+    connect(yenile, &QToolButton::clicked, this, &TFrmTutanakPage::onParselYenile);
+    buttons->addWidget(yenile);
     buttons->addStretch(1);
     auto* scroll = new QScrollArea(bar);
     auto* strip = new QWidget;
@@ -256,7 +273,8 @@ QWidget* TFrmTutanakPage::buildParcelTab()
     auto* sokak = new gui::DbLookupCombo(p, QStringLiteral("SOKAK_MEVKI"), ds(QStringLiteral("Sokak_Mevki")),
                                          QStringLiteral("ID"), QStringLiteral("ADI"));
     auto* sokakDots = dots(page);
-    connect(sokakDots, &QToolButton::clicked, this, [this] { runMainAction(QStringLiteral("Sokak")); });
+    connect(sokakDots, &QToolButton::clicked, this,
+            [this] { openCodeDialog(m_ctx, m_main, QStringLiteral("Sokak/Mevki Girişi")); });
     auto* tespit = new gui::DbLookupCombo(p, QStringLiteral("TESPIT"), ds(QStringLiteral("Kod_Tespit")),
                                           QStringLiteral("ID"), QStringLiteral("ADI"));
     auto* edinim = new gui::DbLookupCombo(p, QStringLiteral("EDINIM"), ds(QStringLiteral("Kod_Edinim")),
@@ -283,7 +301,8 @@ QWidget* TFrmTutanakPage::buildParcelTab()
     m_birimDeger = new gui::DbLookupCombo(p, QStringLiteral("BIRIM_M2"), ds(QStringLiteral("Kod_Birimdeger")),
                                           QStringLiteral("BIRIM_DEGER"), QStringLiteral("BIRIM_DEGER"));
     auto* birimDots = dots(page);
-    connect(birimDots, &QToolButton::clicked, this, [this] { runMainAction(QStringLiteral("RVBirimDeger")); });
+    connect(birimDots, &QToolButton::clicked, this,
+            [this] { openCodeDialog(m_ctx, m_main, QStringLiteral("Birim Metrekare Değeri")); });
     fee->addWidget(new QLabel(QStringLiteral("Birim M2 Değeri")), 0, 0);
     fee->addWidget(withDots(m_birimDeger, birimDots), 0, 1);
     fee->addWidget(new QLabel(QStringLiteral("Harç Oranı (Binde)")), 1, 0);
@@ -462,6 +481,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
     auto* belgesiz = new gui::DatasetGrid(ds(QStringLiteral("SumBelgesiz")));
     belgesiz->setColumns({{QStringLiteral("KISIAD"), QStringLiteral("Adı Soyadı"), true},
                           {QStringLiteral("BelgesizToplam"), QStringLiteral("BelgesizToplam"), true}});
+    belgesiz->setObjectName(QStringLiteral("SumBelgesizGrid"));
     m_grids << belgesiz;
     bv->addWidget(belgesiz);
     grid->addWidget(group(QStringLiteral("Belgesiz Miktarı "), bv), 1, 1);
@@ -515,7 +535,7 @@ QWidget* TFrmTutanakPage::buildDocumentsTab()
              {QStringLiteral("SAYISI"), QStringLiteral("Sayısı")}, {QStringLiteral("EK_ADEDI"), QStringLiteral("Adedi")}},
             [this](int c) {
                 if (c == 0)
-                    runMainAction(QStringLiteral("KodBelgeRw"));
+                    openCodeDialog(m_ctx, m_main, QStringLiteral("Belge Çeşidi"));
             });
     section(QStringLiteral("Mülkiyetin Gayri Ayni ve Şahsi Hakları"), "Haklar",
             {{QStringLiteral("SERH"), QStringLiteral("Şerhler")},
@@ -523,9 +543,10 @@ QWidget* TFrmTutanakPage::buildDocumentsTab()
              {QStringLiteral("BEYANLAR"), QStringLiteral("Beyanlar")}},
             [this](int c) {
                 if (c == 0)
-                    runMainAction(QStringLiteral("KodSerhRw"));
+                    openRecordText(QStringLiteral("Serh Bilgisi"), QStringLiteral("SERH"), QStringLiteral("Şerhler"));
                 else if (c == 1)
-                    runMainAction(QStringLiteral("KodHakRw"));
+                    openRecordText(QStringLiteral("Hak ve Mükellefiyet Bilgisi"), QStringLiteral("HAKLAR"),
+                                   QStringLiteral("İ.Hakları ve Gayri Mükellefiyetleri"));
             });
     section(QStringLiteral("Gayrimenkul Rehinleri"), "Rehinler",
             {{QStringLiteral("HARF"), QStringLiteral("Harf")}, {QStringLiteral("REHIN_MAH"), QStringLiteral("Mah.")},
@@ -582,6 +603,7 @@ QWidget* TFrmTutanakPage::buildObjectionsTab()
                     {QStringLiteral("ITIRAZ_OZET"), QStringLiteral("ITIRAZ_OZET"), true},
                     {QStringLiteral("NITELIK"), QStringLiteral("NITELIK"), true},
                     {QStringLiteral("TARIH"), QStringLiteral("TARIH"), true}});
+    ig->setObjectName(QStringLiteral("ItirazGrid"));
     m_grids << ig;
     il->addWidget(ig, 3, 0, 1, 6);
     v->addWidget(group(QStringLiteral("Sınırlandırma ve Tespite İtiraz Edenin"), il), 1);
@@ -644,6 +666,16 @@ void TFrmTutanakPage::onKullaniciSil()
         minutes::removeParcelUser(*m_ctx.dm);
 }
 
+void TFrmTutanakPage::onParselYenile()
+{
+    if (minutes::runMainAction(m_main, QStringLiteral("ParselYenile")))
+        return;
+    if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("ParselYenile"))) {
+        gui::ScreenEnv env = screenEnv(m_ctx, m_main);
+        (*open)(env);
+    }
+}
+
 void TFrmTutanakPage::onDetay()
 {
     db::Dataset* p = ds(QStringLiteral("Parsel"));
@@ -652,9 +684,7 @@ void TFrmTutanakPage::onDetay()
         return;
     }
     if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("TutanakDetay"))) {
-        gui::ScreenEnv env{m_ctx, m_main, nullptr};
-        if (m_main)
-            env.mdiArea = m_main->findChild<QMdiArea*>();
+        gui::ScreenEnv env = screenEnv(m_ctx, m_main);
         (*open)(env);
     }
 }
@@ -722,22 +752,12 @@ void TFrmTutanakPage::reloadDeceased()
 
 void TFrmTutanakPage::saveColumnWidths()
 {
-    QSettings s;
-    for (gui::DatasetGrid* g : m_grids)
-        if (!g->objectName().isEmpty())
-            s.setValue(QStringLiteral("TutanakPage/") + g->objectName(), g->view()->horizontalHeader()->saveState());
+    saveGridWidths(QStringLiteral("TutanakPage"), m_grids);
 }
 
 void TFrmTutanakPage::restoreColumnWidths()
 {
-    QSettings s;
-    for (gui::DatasetGrid* g : m_grids) {
-        if (g->objectName().isEmpty())
-            continue;
-        const QByteArray state = s.value(QStringLiteral("TutanakPage/") + g->objectName()).toByteArray();
-        if (!state.isEmpty())
-            g->view()->horizontalHeader()->restoreState(state);
-    }
+    restoreGridWidths(QStringLiteral("TutanakPage"), m_grids);
 }
 
 namespace {

@@ -61,6 +61,8 @@ public slots:
     void onKullaniciKaydet();
     void onKullaniciSil();
     void onDetay();
+    // Opens "Tutanak Değiştir" for the current parcel.
+    void onParselYenile();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +74,7 @@ private:
     QWidget* buildObjectionsTab();
     QWidget* buildMenuBar();
     void runMainAction(const QString& name);
+    void openRecordText(const QString& caption, const QString& field, const QString& label);
     void onUsersTabShown();
     void onParcelTitleClicked(int column);
     void showSortMark();

@@ -1,0 +1,44 @@
+#pragma once
+// How the minutes screens reach the main window: its named actions (the menu-bar buttons, the
+// "..." buttons, the grid-title clicks) and the small record-view dialogs, which need no action;
+// and where they keep their grids' column widths.
+
+#include "common/AppContext.h"
+#include "gui/ScreenRegistry.h"
+
+#include <QList>
+#include <QString>
+
+class QToolButton;
+class QWidget;
+
+namespace orv::db {
+class Dataset;
+}
+
+namespace orv::gui {
+class DatasetGrid;
+}
+
+namespace orv::minutes {
+
+// Triggers the main-window action of that name; false when there is none or it is disabled.
+bool runMainAction(QWidget* mainWindow, const QString& name);
+
+// A flat button bound to a main-window action, disabled while that action is.
+QToolButton* actionButton(QWidget* mainWindow, const QString& action, const QString& text, QWidget* parent);
+
+// The environment a screen opener needs, taken from the main window.
+gui::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow);
+
+// Opens the record-view dialog of that caption ("Belge Çeşidi", "Yakınlık Derecesi", …), on
+// `dataset` when the dialog's dataset is the caller's.
+void openCodeDialog(AppContext& ctx, QWidget* mainWindow, const QString& caption, db::Dataset* dataset = nullptr);
+
+// Column widths of a screen's grids (by their object names), kept in the settings file beside the
+// program (section "GRIDLER", key "<screen>.<grid>", widths joined with commas) so that a grid
+// opens as the user left it.
+void saveGridWidths(const QString& screen, const QList<gui::DatasetGrid*>& grids);
+void restoreGridWidths(const QString& screen, const QList<gui::DatasetGrid*>& grids);
+
+} // namespace orv::minutes
