@@ -6,12 +6,15 @@
 #include "db/rules/RecordRules.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbWidgets.h"
+#include "minutes/MinutesDetails.h"
 #include "minutes/forms/UnitTutanakDY.h"
 #include "minutes/forms/UnitTutanakFree.h"
 #include "minutes/forms/UnitTutanakPage.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -233,4 +236,93 @@ TEST(TutanakDetay, ShowsTheTabsOfTheParcelCodes)
     minutes::TFrmTutanakDY w(p.ctx);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tutanak Detayları"));
     EXPECT_EQ(w.visibleTabs(), (QStringList{QStringLiteral("Tapulu"), QStringLiteral("Belgesiz")}));
+}
+
+TEST(TutanakDetay, TabsFollowACodeChangedOnTheParcel)
+{
+    PageProject p("UPDATE PARSEL SET TESPIT = 4, EDINIM = 1 WHERE ID = 1;");
+    minutes::TFrmTutanakDY w(p.ctx);
+    EXPECT_EQ(w.visibleTabs(), QStringList{QStringLiteral("Belgesiz")});
+    EXPECT_EQ(w.aktifParsel()->text(), QStringLiteral("101 / 1"));
+    p.dm.Parsel().setValue(QStringLiteral("EDINIM"), 3);
+    EXPECT_EQ(w.visibleTabs(), (QStringList{QStringLiteral("Belgesiz"), QStringLiteral("Hibe")}));
+}
+
+TEST(TutanakDetay, ChosenDeceasedBringsTheDeathDateAndSavingGivesItToThePerson)
+{
+    const struct {
+        int person;
+        const char* keyed;
+        const char* expected; // OLUM_TRH after the choice
+    } cases[] = {{501, "1999-01-01", "2001-02-03"}, {503, "1999-01-01", "1999-01-01"}};
+    for (const auto& c : cases) {
+        PageProject p("UPDATE KISI SET OLM_TRH = '2001-02-03' WHERE KISI_ID = 501; UPDATE PARSEL SET EDINIM = 2 WHERE ID = 1;");
+        minutes::TFrmTutanakDY w(p.ctx);
+        db::Dataset& olu = *p.dm.dataset(QStringLiteral("Olu"));
+        ASSERT_TRUE(olu.append());
+        olu.setValue(QStringLiteral("OLUM_TRH"), QDate::fromString(QString::fromUtf8(c.keyed), Qt::ISODate));
+        gui::DbLookupCombo* muris = w.murisCombo();
+        ASSERT_NE(muris, nullptr);
+        const int i = muris->findData(QString::number(c.person));
+        ASSERT_GT(i, 0) << c.person;
+        muris->setCurrentIndex(i);
+        emit muris->activated(i);
+        EXPECT_EQ(olu.value(QStringLiteral("OLUM_TRH")).toDate(), QDate::fromString(QString::fromUtf8(c.expected), Qt::ISODate))
+            << c.person;
+        w.findChild<QPushButton*>(QStringLiteral("OluKaydet"))->click();
+        EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT OLM_TRH FROM KISI WHERE KISI_ID = ?"), {c.person}).toString().left(10),
+                  QString::fromUtf8(c.expected))
+            << c.person;
+    }
+}
+
+TEST(TutanakDetay, SampleChoiceWritesTheDocumentAndUndocumentedHolderGetsTheWholeShare)
+{
+    for (const char* kind : {"Intikal_Istirak", "Intikal_Musterek"}) {
+        PageProject p("UPDATE PARSEL SET EDINIM = 5, TESPIT = 4 WHERE ID = 1;");
+        minutes::TFrmTutanakDY w(p.ctx);
+        const QString ds = QString::fromUtf8(kind);
+        QRadioButton* second = w.sampleButton(ds, 1);
+        ASSERT_NE(second, nullptr) << kind;
+        EXPECT_TRUE(w.sampleButton(ds, 0)->isChecked());
+        second->click();
+        w.findChild<QPushButton*>(ds + QStringLiteral("Kaydet"))->click();
+        const QString table = ds == QLatin1String("Intikal_Istirak") ? QStringLiteral("INTIKAL_ISTIRAK_BELGE")
+                                                                     : QStringLiteral("INTIKAL_MUSTEREK_BELGE");
+        EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT BELGE FROM %1 WHERE PARSEL_ID = 1").arg(table)).toString(),
+                  minutes::inheritanceSamples(ds).value(1))
+            << kind;
+        // Choosing again rewrites the one row of the parcel.
+        w.sampleButton(ds, 0)->click();
+        w.findChild<QPushButton*>(ds + QStringLiteral("Kaydet"))->click();
+        EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PARSEL_ID = 1").arg(table)).toInt(), 1);
+
+        db::Dataset& belgesiz = *p.dm.dataset(QStringLiteral("Belgesiz"));
+        ASSERT_TRUE(belgesiz.append());
+        belgesiz.setValue(QStringLiteral("KISI_ID"), 501);
+        w.findChild<QPushButton*>(QStringLiteral("BelgesizKaydet"))->click();
+        EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT PAY FROM BELGESIZ WHERE PARSEL_ID = 1")).toInt(), 1);
+    }
+}
+
+TEST(TutanakPage, GridWidthsAndParcelUserFollowAcrossOpenings)
+{
+    PageProject p(kOfficials);
+    {
+        minutes::TFrmTutanakPage w(p.ctx);
+        w.parselGrid()->view()->horizontalHeader()->resizeSection(2, 123);
+        p.dm.Parsel().setValue(QStringLiteral("KULLANICI"), 503);
+        EXPECT_TRUE(w.kullanici()->currentText().startsWith(QStringLiteral("Can Ak")));
+        p.dm.Parsel().post();
+        p.dm.Parsel().next();
+        EXPECT_TRUE(w.kullanici()->currentText().isEmpty());
+        p.dm.Parsel().prior();
+        EXPECT_TRUE(w.kullanici()->currentText().startsWith(QStringLiteral("Can Ak")));
+    }
+    minutes::TFrmTutanakPage again(p.ctx);
+    EXPECT_EQ(again.parselGrid()->view()->horizontalHeader()->sectionSize(2), 123);
+    app::TForm1 form(p.ctx);
+    QAction* yenile = form.findChild<QAction*>(QStringLiteral("ParselYenile"));
+    ASSERT_NE(yenile, nullptr);
+    EXPECT_TRUE(yenile->isEnabled());
 }
