@@ -1,6 +1,7 @@
 #include "gui/DatasetGrid.h"
 
 #include "gui/DbWidgets.h"
+#include "gui/LookupListModel.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -37,10 +38,15 @@ QWidget* DatasetLookupDelegate::createEditor(QWidget* parent, const QStyleOption
     if (!isLookupColumn(index))
         return QStyledItemDelegate::createEditor(parent, option, index);
     const auto* m = tableModel(index);
+    const auto& f = m->dataset()->field(m->fieldOf(index.column()));
     auto* combo = new QComboBox(parent);
-    combo->addItem(QString());
-    for (const auto& [key, text] : m->dataset()->lookupChoices(m->fieldOf(index.column())))
-        combo->addItem(text, key);
+    // The pick list's shared model: a cell of a 30,000-person list opens for editing at once.
+    if (auto* list = LookupListModel::shared(f.lookupDataset, f.lookupKeyField, f.lookupResultField)) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setModel(list);
+    } else {
+        combo->addItem(QString());
+    }
     makeSearchable(combo);
     return combo;
 }
@@ -50,6 +56,12 @@ void DatasetLookupDelegate::setEditorData(QWidget* editor, const QModelIndex& in
     auto* combo = qobject_cast<QComboBox*>(editor);
     if (!combo || !isLookupColumn(index)) {
         QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    if (const auto* list = qobject_cast<const LookupListModel*>(combo->model())) {
+        const auto* m = tableModel(index);
+        const auto& f = m->dataset()->field(m->fieldOf(index.column()));
+        combo->setCurrentIndex(list->rowOf(m->dataset()->value(index.row(), f.keyField)));
         return;
     }
     const int i = combo->findText(index.data(Qt::DisplayRole).toString());
@@ -68,7 +80,11 @@ void DatasetLookupDelegate::setModelData(QWidget* editor, QAbstractItemModel* mo
     Dataset* ds = m->dataset();
     const auto& field = ds->field(m->fieldOf(index.column()));
     const int row = combo->currentIndex();
-    const QVariant key = row > 0 ? combo->itemData(row) : QVariant();
+    QVariant key;
+    if (const auto* list = qobject_cast<const LookupListModel*>(combo->model()))
+        key = list->keyAt(row);
+    else if (row > 0)
+        key = combo->itemData(row);
     if (index.row() != ds->currentRow() && !ds->moveTo(index.row()))
         return;
     ds->setValue(field.keyField, key);
@@ -97,12 +113,15 @@ DatasetGrid::DatasetGrid(Dataset* dataset, QWidget* parent) : QWidget(parent)
     lay->addWidget(m_footer);
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
-        if (m_syncing || !current.isValid() || !m_model->dataset())
+        // While rows leave the model the view moves its current index on its own; that move must
+        // not reach the dataset (cancelling a new row would otherwise post it by moving off it).
+        if (m_syncing || m_model->isRemovingRows() || !current.isValid() || !m_model->dataset())
             return;
         Dataset* ds = m_model->dataset();
         if (current.row() != ds->currentRow() && !ds->moveTo(current.row()))
             syncFromDataset(); // a refused post keeps the row
     });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DatasetGrid::syncFromDataset);
     connect(dataset, &Dataset::currentChanged, this, &DatasetGrid::syncFromDataset);
     connect(dataset, &Dataset::reset, this, &DatasetGrid::syncFromDataset);
     connect(m_model, &DatasetTableModel::footersChanged, this, &DatasetGrid::layoutFooter);

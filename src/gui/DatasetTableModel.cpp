@@ -26,9 +26,13 @@ DatasetTableModel::DatasetTableModel(Dataset* dataset, QObject* parent) : QAbstr
         endInsertRows();
         emit footersChanged();
     });
-    connect(m_ds, &Dataset::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(m_ds, &Dataset::aboutToRemoveRow, this, [this](int row) {
+        m_removing = true;
+        beginRemoveRows({}, row, row);
+    });
     connect(m_ds, &Dataset::rowRemoved, this, [this](int) {
         endRemoveRows();
+        m_removing = false;
         emit footersChanged();
     });
     connect(m_ds, &Dataset::rowChanged, this, [this](int row) {

@@ -47,6 +47,8 @@ public:
     // Footer text of a column (a sum, a count); recomputed when the rows change.
     void setFooter(int column, std::function<QString(const db::Dataset&)> fn);
     QString footerText(int column) const;
+    // True between the dataset's "about to remove" and "removed" of a row.
+    bool isRemovingRows() const { return m_removing; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -69,6 +71,7 @@ private:
     std::vector<GridColumn> m_columns;
     std::vector<int> m_fieldIndex;
     bool m_explicitColumns = false;
+    bool m_removing = false;
     std::function<void(const db::Dataset&, int, int, CellStyle&)> m_cellHook;
     std::map<int, std::function<QString(const db::Dataset&)>> m_footers;
 };

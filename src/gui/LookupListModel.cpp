@@ -77,6 +77,13 @@ QVariant LookupListModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant LookupListModel::keyAt(int row) const
+{
+    if (row <= 0 || row >= rowCount() || m_key < 0)
+        return {};
+    return m_list->value(row - 1, m_key);
+}
+
 int LookupListModel::rowOf(const QVariant& key) const
 {
     if (key.isNull() || !key.isValid() || !m_list || !m_list->isActive() || m_key < 0)

@@ -22,6 +22,8 @@ public:
 
     // The model row of a key; 0 (the empty choice) when the key is null or not in the list.
     int rowOf(const QVariant& key) const;
+    // The key of a model row as the list holds it (null for the empty choice).
+    QVariant keyAt(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

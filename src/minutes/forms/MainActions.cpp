@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableView>
 #include <QMdiArea>
 #include <QToolButton>
@@ -53,9 +54,49 @@ void openCodeDialog(AppContext& ctx, QWidget* mainWindow, const QString& caption
 
 namespace {
 
+class RowKeys : public QObject {
+public:
+    RowKeys(gui::DatasetGrid* grid, Messenger& messenger, bool insert)
+        : QObject(grid), m_grid(grid), m_messenger(messenger), m_insert(insert)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        db::Dataset* ds = m_grid->model()->dataset();
+        if (!ds || !ds->isActive()) // an open cell editor gets its keys itself
+            return false;
+        if (m_insert && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+            if (ds->checkBrowseMode())
+                ds->append();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+            if (ds->currentRow() >= 0 && m_messenger.ask(QStringLiteral("Kayıt silinsin mi?")))
+                ds->remove();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    gui::DatasetGrid* m_grid;
+    Messenger& m_messenger;
+    bool m_insert;
+};
+
 const QString kGridSection = QStringLiteral("GRIDLER");
 
 } // namespace
+
+void installRowKeys(gui::DatasetGrid* grid, Messenger& messenger, bool insert)
+{
+    grid->view()->installEventFilter(new RowKeys(grid, messenger, insert));
+}
 
 void saveGridWidths(const QString& screen, const QList<gui::DatasetGrid*>& grids)
 {

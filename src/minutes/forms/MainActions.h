@@ -4,6 +4,7 @@
 // and where they keep their grids' column widths.
 
 #include "common/AppContext.h"
+#include "common/Messenger.h"
 #include "gui/ScreenRegistry.h"
 
 #include <QList>
@@ -34,6 +35,10 @@ gui::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow);
 // Opens the record-view dialog of that caption ("Belge Çeşidi", "Yakınlık Derecesi", …), on
 // `dataset` when the dialog's dataset is the caller's.
 void openCodeDialog(AppContext& ctx, QWidget* mainWindow, const QString& caption, db::Dataset* dataset = nullptr);
+
+// Rows from the keyboard in a grid: Insert adds a row (when `insert`), Ctrl+Delete deletes the
+// current one after "Kayıt silinsin mi?" is answered yes.
+void installRowKeys(gui::DatasetGrid* grid, Messenger& messenger, bool insert);
 
 // Column widths of a screen's grids (by their object names), kept in the settings file beside the
 // program (section "GRIDLER", key "<screen>.<grid>", widths joined with commas) so that a grid

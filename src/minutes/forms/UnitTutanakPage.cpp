@@ -394,11 +394,13 @@ QWidget* TFrmTutanakPage::buildParcelTab()
         connect(p, &db::Dataset::currentChanged, m_parselGrid->model(), &gui::DatasetTableModel::footersChanged);
     connect(m_parselGrid->view()->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TFrmTutanakPage::onParcelTitleClicked);
+    installRowKeys(m_parselGrid, m_ctx.messenger, false);
     m_grids << m_parselGrid;
     v->addWidget(m_parselGrid, 1);
 
     auto* nav = new gui::DbNavigator(p);
     nav->setConfirmDelete(true);
+    nav->action(gui::DbNavigator::Insert)->setToolTip(QStringLiteral("Ekle (F10)"));
     v->addWidget(nav);
     return page;
 }
@@ -523,6 +525,7 @@ QWidget* TFrmTutanakPage::buildDocumentsTab()
         g->setObjectName(QString::fromUtf8(dsName) + QStringLiteral("Grid"));
         g->setColumns(cols);
         gui::installEnterAsTab(g);
+        installRowKeys(g, m_ctx.messenger, true);
         if (onTitle)
             connect(g->view()->horizontalHeader(), &QHeaderView::sectionClicked, this, onTitle);
         m_grids << g;

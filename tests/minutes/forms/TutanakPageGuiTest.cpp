@@ -13,6 +13,8 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QFile>
@@ -325,4 +327,32 @@ TEST(TutanakPage, GridWidthsAndParcelUserFollowAcrossOpenings)
     QAction* yenile = form.findChild<QAction*>(QStringLiteral("ParselYenile"));
     ASSERT_NE(yenile, nullptr);
     EXPECT_TRUE(yenile->isEnabled());
+}
+
+TEST(TutanakPage, RightsGridTakesRowsFromTheKeyboard)
+{
+    PageProject p("INSERT INTO HAKLAR (PARSEL_ID, SERH) VALUES (1, 'Şerh A');");
+    minutes::TFrmTutanakPage w(p.ctx);
+    auto* grid = w.findChild<gui::DatasetGrid*>(QStringLiteral("HaklarGrid"));
+    ASSERT_NE(grid, nullptr);
+    db::Dataset& haklar = *p.dm.dataset(QStringLiteral("Haklar"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool answer;
+        int rows;        // HAKLAR rows of the parcel afterwards
+        bool inserting;  // a new row pending
+    } cases[] = {{Qt::Key_Delete, Qt::ControlModifier, false, 1, false},
+                 {Qt::Key_Delete, Qt::NoModifier, true, 1, false},
+                 {Qt::Key_Insert, Qt::NoModifier, true, 1, true},
+                 {Qt::Key_Delete, Qt::ControlModifier, true, 0, false}};
+    for (const auto& c : cases) {
+        p.messenger.queueAnswers({c.answer});
+        haklar.cancel();
+        haklar.first();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods);
+        QApplication::sendEvent(grid->view(), &press);
+        EXPECT_EQ(p.haklar(), c.rows) << int(c.key);
+        EXPECT_EQ(haklar.state() == db::DatasetState::Insert, c.inserting) << int(c.key);
+    }
 }
