@@ -4,6 +4,7 @@
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
+#include "gui/LookupListModel.h"
 #include "gui/MdiChild.h"
 #include "gui/ScreenRegistry.h"
 #include "minutes/MinutesEntry.h"
@@ -11,6 +12,9 @@
 #include "gui/RecordViewDialog.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,6 +55,37 @@ QToolButton* dots(QWidget* parent)
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
+
+// A text column filled from a code list (the document kind from `KOD_BELGE`): a searchable
+// drop-down of the list's names that stores the chosen text; other texts may still be typed.
+class TextChoiceDelegate : public QStyledItemDelegate {
+public:
+    TextChoiceDelegate(db::Dataset* list, const QString& field, QObject* parent)
+        : QStyledItemDelegate(parent), m_list(list), m_field(field)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* combo = new QComboBox(parent);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        if (auto* model = gui::LookupListModel::shared(m_list, m_field, m_field))
+            combo->setModel(model);
+        gui::makeSearchable(combo);
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText().trimmed());
+    }
+
+private:
+    QPointer<db::Dataset> m_list;
+    QString m_field;
+};
 
 bool sameOrder(QString a, QString b)
 {
@@ -141,6 +176,9 @@ TFrmTutanakPage::TFrmTutanakPage(AppContext& ctx, QWidget* mainWindow, QWidget* 
     updateExemptState();
     showSortMark();
     restoreColumnWidths();
+    // A day of keying: Tab leaves every memo instead of being typed into it.
+    for (gui::DbMemo* m : findChildren<gui::DbMemo*>())
+        m->setTabChangesFocus(true);
 }
 
 TFrmTutanakPage::~TFrmTutanakPage()
@@ -262,12 +300,6 @@ QWidget* TFrmTutanakPage::buildParcelTab()
     auto* yuz = new gui::DbLineEdit(p, QStringLiteral("YUZOLCUM"));
     for (gui::DbLineEdit* e : {cilt, sayfa, m_ada, parsel})
         e->setValidator(new QIntValidator(0, 999999999, e));
-    addRow(0, 0, QStringLiteral("Cilt"), cilt);
-    addRow(0, 1, QStringLiteral("Sayfa"), sayfa);
-    addRow(1, 0, QStringLiteral("Ada"), m_ada);
-    addRow(1, 1, QStringLiteral("Parsel"), parsel);
-    addRow(2, 0, QStringLiteral("Pafta"), pafta);
-    addRow(2, 1, QStringLiteral("Yüzölçüm"), yuz);
     auto* nitelik = new gui::DbLookupCombo(p, QStringLiteral("NITELIK"), ds(QStringLiteral("Kod_Nitelik")),
                                            QStringLiteral("ID"), QStringLiteral("ADI"));
     auto* sokak = new gui::DbLookupCombo(p, QStringLiteral("SOKAK_MEVKI"), ds(QStringLiteral("Sokak_Mevki")),
@@ -279,19 +311,34 @@ QWidget* TFrmTutanakPage::buildParcelTab()
                                           QStringLiteral("ID"), QStringLiteral("ADI"));
     auto* edinim = new gui::DbLookupCombo(p, QStringLiteral("EDINIM"), ds(QStringLiteral("Kod_Edinim")),
                                           QStringLiteral("ID"), QStringLiteral("ADI"));
-    addRow(3, 0, QStringLiteral("Nitelik"), nitelik);
-    addRow(3, 1, QStringLiteral("Sokak/Mevki"), withDots(sokak, sokakDots));
-    addRow(4, 0, QStringLiteral("Tespit"), tespit);
-    addRow(4, 1, QStringLiteral("Edinim"), edinim);
     auto* nevi = new gui::DbMemo(p, QStringLiteral("NEVI"));
     auto* talep = new gui::DbMemo(p, QStringLiteral("TALEP"));
-    nevi->setMaximumHeight(48);
-    talep->setMaximumHeight(48);
-    addRow(5, 0, QStringLiteral("2-B Blok No"), nevi);
-    addRow(5, 1, QStringLiteral("Kullanım Yılı"), talep);
-    addRow(6, 0, QStringLiteral("Tescil Tarihi"), new gui::DbDateEdit(p, QStringLiteral("TESCIL_TRH")));
-    form->addWidget(new gui::DbCheckBox(p, QStringLiteral("INCELENECEK"), QStringLiteral("Kullanıcıları Malik Olarak Al")),
-                    6, 2, 1, 2);
+    for (gui::DbMemo* m : {nevi, talep}) {
+        m->setMaximumHeight(48);
+        m->setTabChangesFocus(true);
+    }
+    auto* tescil = new gui::DbDateEdit(p, QStringLiteral("TESCIL_TRH"));
+    auto* incelenecek = new gui::DbCheckBox(p, QStringLiteral("INCELENECEK"), QStringLiteral("Kullanıcıları Malik Olarak Al"));
+    // Rows and tab order follow the head of the paper minutes (block, parcel, sheet, locality,
+    // nature, area, then the grounds); volume and page come last, as they are given at
+    // registration.
+    addRow(0, 0, QStringLiteral("Ada"), m_ada);
+    addRow(0, 1, QStringLiteral("Parsel"), parsel);
+    addRow(1, 0, QStringLiteral("Pafta"), pafta);
+    addRow(1, 1, QStringLiteral("Sokak/Mevki"), withDots(sokak, sokakDots));
+    addRow(2, 0, QStringLiteral("Nitelik"), nitelik);
+    addRow(2, 1, QStringLiteral("Yüzölçüm"), yuz);
+    addRow(3, 0, QStringLiteral("Tespit"), tespit);
+    addRow(3, 1, QStringLiteral("Edinim"), edinim);
+    addRow(4, 0, QStringLiteral("Kullanım Yılı"), talep);
+    addRow(4, 1, QStringLiteral("2-B Blok No"), nevi);
+    addRow(5, 0, QStringLiteral("Tescil Tarihi"), tescil);
+    form->addWidget(incelenecek, 5, 2, 1, 2);
+    addRow(6, 0, QStringLiteral("Cilt"), cilt);
+    addRow(6, 1, QStringLiteral("Sayfa"), sayfa);
+    m_entryOrder = {m_ada, parsel, pafta, sokak, nitelik, yuz, tespit, edinim, talep, nevi, tescil, incelenecek, cilt, sayfa};
+    for (size_t k = 1; k < m_entryOrder.size(); ++k)
+        QWidget::setTabOrder(m_entryOrder[k - 1], m_entryOrder[k]);
     gui::installEnterAsTab(entry);
     upper->addWidget(entry, 3);
 
@@ -532,14 +579,17 @@ QWidget* TFrmTutanakPage::buildDocumentsTab()
         l->addWidget(g, 1);
         l->addWidget(new gui::DbNavigator(ds(QString::fromUtf8(dsName))));
         v->addWidget(group(title, l), 1);
+        return g;
     };
-    section(QStringLiteral("Tutanağa Eklenen Belgelerin"), "Ek_Belgeler",
+    gui::DatasetGrid* belgeler = section(QStringLiteral("Tutanağa Eklenen Belgelerin"), "Ek_Belgeler",
             {{QStringLiteral("CESIT"), QStringLiteral("Çeşidi")}, {QStringLiteral("TARIH"), QStringLiteral("Tarihi")},
              {QStringLiteral("SAYISI"), QStringLiteral("Sayısı")}, {QStringLiteral("EK_ADEDI"), QStringLiteral("Adedi")}},
             [this](int c) {
                 if (c == 0)
                     openCodeDialog(m_ctx, m_main, QStringLiteral("Belge Çeşidi"));
             });
+    belgeler->view()->setItemDelegateForColumn(
+        0, new TextChoiceDelegate(ds(QStringLiteral("Kod_Belge")), QStringLiteral("ADI"), belgeler->view()));
     section(QStringLiteral("Mülkiyetin Gayri Ayni ve Şahsi Hakları"), "Haklar",
             {{QStringLiteral("SERH"), QStringLiteral("Şerhler")},
              {QStringLiteral("HAKLAR"), QStringLiteral("İ.Hakları ve Gayri Mükellefiyetleri")},

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSet>
 #include <QWidget>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,8 @@ public:
     gui::DatasetGrid* malikGrid() const { return m_malikGrid; }
     gui::DbLineEdit* adaEdit() const { return m_ada; }
     QLabel* aktifParsel() const { return m_aktif; }
+    // The parcel panel's controls in their tab order.
+    const std::vector<QWidget*>& entryOrder() const { return m_entryOrder; }
 
 public slots:
     void onBul();
@@ -106,6 +109,7 @@ private:
     gui::DatasetGrid* m_parselGrid = nullptr;
     gui::DatasetGrid* m_malikGrid = nullptr;
     QList<gui::DatasetGrid*> m_grids;
+    std::vector<QWidget*> m_entryOrder;
     QSet<qint64> m_deceased;
     bool m_focusedOnce = false;
 };
