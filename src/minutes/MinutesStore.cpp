@@ -88,6 +88,19 @@ void replacePageRows(db::Connection& c, const QString& deleteSql, const QString&
 
 } // namespace
 
+SignatureNames signatureNamesOf(db::Connection& c, const QVariant& parcelId)
+{
+    auto nameOf = [&](const char* column) {
+        return c
+            .scalar(QStringLiteral("SELECT TRIM(COALESCE(k.AD, '') || ' ' || COALESCE(k.SOYAD, '')) FROM PARSEL p "
+                                   "JOIN KISI k ON k.KISI_ID = p.%1 WHERE p.ID = ?")
+                        .arg(QLatin1String(column)),
+                    {parcelId})
+            .toString();
+    };
+    return SignatureNames{nameOf("MUHTAR"), nameOf("BKISI1"), nameOf("BKISI2"), nameOf("BKISI3")};
+}
+
 StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text, const SaveOptions& options)
 {
     StoreResult r = refusedIfLocked(c, parcelId);

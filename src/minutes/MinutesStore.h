@@ -57,6 +57,9 @@ struct SaveOptions {
     std::optional<SignatureNames> names; // setting GOREVLI: the officials' names line
 };
 
+// The names of the parcel's headman and experts for the names line (setting GOREVLI).
+SignatureNames signatureNamesOf(db::Connection& c, const QVariant& parcelId);
+
 // Saves the minutes text (the signature line added when missing), cut into pages of 61 lines.
 StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text,
                             const SaveOptions& options = {});
