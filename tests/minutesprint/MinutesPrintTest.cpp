@@ -143,9 +143,14 @@ TEST_F(MinutesPrint, DuplexPrintsFrontThenBackWithTheWholeText)
 
 TEST_F(MinutesPrint, ExemptParcelPrintsMuaf)
 {
-    const QString front = pages(QStringLiteral("TUTANAK_ON"), 2).value(0);
-    EXPECT_TRUE(has(front, "MUAF"));
-    EXPECT_TRUE(has(front, "2000,00"));
+    for (const char* layout : {"TUTANAK_ON", "TUTANAK_DUBLEX", "KOMISYON_ON"}) {
+        const QString front = pages(QString::fromLatin1(layout), 2).value(0);
+        EXPECT_TRUE(has(front, "MUAF")) << layout;
+        EXPECT_TRUE(has(front, "2000,00")) << layout;
+    }
+    // The duplex prints the rate as written, the other sides with two decimals.
+    EXPECT_TRUE(has(pages(QStringLiteral("TUTANAK_DUBLEX"), 1).value(0), "5,4"));
+    EXPECT_TRUE(has(pages(QStringLiteral("TUTANAK_ON"), 1).value(0), "5,40"));
 }
 
 TEST_F(MinutesPrint, ZeroAreaParcelHasNoAreaOrFeeAndTheTreasuryOwns)
@@ -160,6 +165,11 @@ TEST_F(MinutesPrint, ZeroAreaParcelHasNoAreaOrFeeAndTheTreasuryOwns)
     EXPECT_TRUE(has(back, "MALİYE HAZİNESİ"));
     EXPECT_TRUE(has(back, "TAM"));
     EXPECT_FALSE(has(back, "Ali Yılmaz"));
+    const QStringList duplex = pages(QStringLiteral("TUTANAK_DUBLEX"), 3);
+    ASSERT_EQ(duplex.size(), 2);
+    EXPECT_FALSE(has(duplex[0], "4321,00"));
+    EXPECT_FALSE(has(duplex[0], "77,00"));
+    EXPECT_TRUE(has(duplex[1], "MALİYE HAZİNESİ"));
 }
 
 TEST_F(MinutesPrint, LongRightsListGoesOnAnAnnexPageOnce)
