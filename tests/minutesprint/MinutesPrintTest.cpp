@@ -359,7 +359,7 @@ TEST_F(MinutesPrint, DemoWritesSampleMinutes)
     const auto r = test::runCli({QStringLiteral("demo"), folder});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     for (const char* name : {"tutanak_ornek.tkdb", "tutanak_101_1.pdf", "tutanak_101_2.pdf", "tutanak_102_1.pdf",
-                             "tutanak_102_2.pdf"})
+                             "tutanak_102_2.pdf", "tutanak_102_3.pdf"})
         EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + QLatin1String(name))) << name;
     db::Connection demo(folder + QStringLiteral("/tutanak_ornek.tkdb"), db::Connection::Mode::ReadOnly);
     const QString deceased = minutes::storedMinutesText(demo, 2).value_or(QString());

@@ -32,6 +32,14 @@ constexpr double kRight = 202;    // left edge of the right half
 constexpr double kTextTop = 8;
 constexpr double kTextHeight = kHeight - 10;
 
+// The acquisition text prints in Arial (its metric twin where Arial itself is not installed).
+FontSpec textFont(double size)
+{
+    FontSpec f = font(size);
+    f.family = QStringLiteral("Arial");
+    return f;
+}
+
 // How a front sheet prints its fee values and the documents the determination rests on.
 struct FrontRules {
     DeterminationWords words;
@@ -273,14 +281,14 @@ void addFront(Band& b, const MinutesPrintData& d, const Options& o, std::shared_
 // forest back always lists the users (no Treasury line, no identity column, font MALIK) and adds
 // the forest and agriculture engineers.
 void addBack(Band& b, const MinutesPrintData& d, const Options& o, std::shared_ptr<PageIndex> page,
-             std::shared_ptr<const QStringList> texts, double textFont, bool forest)
+             std::shared_ptr<const QStringList> texts, double textSize, bool forest)
 {
     const FontSpec small = font(7), normal = font(8), bold = font(9, true);
     auto label = [&](const QString& t, double x, double y, double w, const FontSpec& f = font(9), HAlign a = HAlign::Left) {
         return &b.addLabel(t, QRectF(x, y, w, 5), f, a);
     };
     b.addLabel(QStringLiteral("Edinme Sebebi"), QRectF(0, 0, kHalf, 6), font(12, true), HAlign::Center);
-    Item& memo = b.addMemoText(QString(), QRectF(0, kTextTop, kHalf, kTextHeight), font(textFont));
+    Item& memo = b.addMemoText(QString(), QRectF(0, kTextTop, kHalf, kTextHeight), textFont(textSize));
     memo.keepTogether = true;
     memo.beforePrint = [texts, page](Item& it, PrintContext&) { it.text = texts->value(page->value); };
 
@@ -355,13 +363,13 @@ void addBack(Band& b, const MinutesPrintData& d, const Options& o, std::shared_p
 
 // The back texts of the paged layouts: each page row's text, broken further where it does not
 // fit its box; an annex row ("EK-n") carries the lists only.
-QStringList pagedTexts(const MinutesPrintData& d, double textFont)
+QStringList pagedTexts(const MinutesPrintData& d, double textSize)
 {
     QStringList out;
     for (const Row& row : d.pages) {
         const QString t = row.value(QStringLiteral("EDNMEMO")).toString();
         const QStringList boxes =
-            t.startsWith(QLatin1String("EK-")) ? QStringList() : splitToBoxes(t, font(textFont), kHalf, kTextHeight);
+            t.startsWith(QLatin1String("EK-")) ? QStringList() : splitToBoxes(t, textFont(textSize), kHalf, kTextHeight);
         if (boxes.isEmpty())
             out << QString();
         else
@@ -416,7 +424,7 @@ std::unique_ptr<Report> buildDuplex(ReportEnv& env, bool forceForest)
                                        int(data->taxes.size()), int(data->declarations.size()))
                          : boxWords(o.senet, int(data->titles.size()), int(data->taxes.size()));
     auto texts = std::make_shared<const QStringList>(
-        forest ? pagedTexts(*data, o.backFont) : splitToBoxes(data->wholeText(), font(o.backFont), kHalf, kTextHeight));
+        forest ? pagedTexts(*data, o.backFont) : splitToBoxes(data->wholeText(), textFont(o.backFont), kHalf, kTextHeight));
     const bool usersPrinted = forest || data->usersAsOwners();
     const int sheets = std::max({1, int(texts->size()), listSheets(*data, usersPrinted, rules.words.declarationsAsTaxes)});
     report->main.pipeline = sheetPipeline(*report, env.connection, QStringLiteral("PlSheet"), sheets);
