@@ -296,16 +296,21 @@ TEST_F(MinutesPrint, SettingsFileDecidesWhatTheMinutesShow)
         ini.setValue(QStringLiteral("TUTANAK"), QStringLiteral("KONTROL"), QStringLiteral("Kontrol edilmiştir"));
         ini.setValue(QStringLiteral("TUTANAK"), QStringLiteral("SENET"), QStringLiteral("1"));
         ini.setValue(QStringLiteral("TUTANAK"), QStringLiteral("MALIK"), QStringLiteral("abc"));
+        ini.setValue(QStringLiteral("TUTANAK"), QStringLiteral("BINDE"), QStringLiteral("1"));
         ASSERT_TRUE(ini.save());
     }
     EXPECT_EQ(minutes::readMinutesSettings().usersFont, 8);
     const QString front = pages(QStringLiteral("TUTANAK_ON"), 3).value(0);
     for (const char* want : {"Harca Esas Değer (YTL)", "ELEKTRONİK ORTAMDA HAZIRLANMIŞTIR", "Kontrol edilmiştir", "Senetsiz"})
         EXPECT_TRUE(has(front, want)) << want;
+    EXPECT_TRUE(has(front, "o")) << "the per-mille mark under the rate";
     EXPECT_TRUE(has(pages(QStringLiteral("KOMISYON_ON"), 3).value(0), "Harca Esas Değer (YTL)"));
     // What the caller passes (the window's boxes) wins over the file.
-    EXPECT_FALSE(has(pages(QStringLiteral("TUTANAK_ON"), 3, {{QStringLiteral("SENET"), QStringLiteral("0")}}).value(0),
-                     "Senetsiz"));
+    const QString overridden =
+        pages(QStringLiteral("TUTANAK_ON"), 3, {{QStringLiteral("SENET"), QStringLiteral("0")}, {QStringLiteral("BINDE"), QStringLiteral("0")}})
+            .value(0);
+    EXPECT_FALSE(has(overridden, "Senetsiz"));
+    EXPECT_FALSE(has(overridden, "o"));
     // A box writes its key back.
     ASSERT_TRUE(minutes::writeMinutesFlag(QStringLiteral("TCKIMLIK"), true));
     EXPECT_TRUE(minutes::readMinutesSettings().identityNumber);
