@@ -232,6 +232,20 @@ TEST_F(MinutesPrint, LongDuplexTextBreaksOverSheetsInTheChosenSize)
     }
 }
 
+TEST_F(MinutesPrint, ThreePageRowsPrintThreeFrontsAndThreeBacks)
+{
+    QStringList lines;
+    for (int i = 1; i <= 130; ++i)
+        lines << QStringLiteral("Satır-%1 edinme sebebi metni").arg(i);
+    ASSERT_EQ(minutes::saveMinutesText(c, 1, lines.join('\n')).textPages, 3);
+    EXPECT_EQ(pages(QStringLiteral("TUTANAK_ON"), 1).size(), 3);
+    const QStringList back = pages(QStringLiteral("TUTANAK_ARKA"), 1);
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_TRUE(back[0].contains(QStringLiteral("Satır-62 ")));
+    EXPECT_TRUE(back[1].contains(QStringLiteral("Satır-63 ")));
+    EXPECT_TRUE(back[2].contains(QStringLiteral("Satır-130 ")));
+}
+
 TEST_F(MinutesPrint, ForestParcelPrintsTheForestVariants)
 {
     // The back of a forest parcel: users listed though not taken as owners, no identity column,
