@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <algorithm>
 
 namespace orv::importer {
 namespace {
@@ -26,23 +26,23 @@ QString joinedMessages(const QStringList& lines)
 // A list that names a parcel twice would add it twice; only its first row is carried over.
 QStringList duplicateWarnings(const std::vector<StagedParcel>& rows)
 {
-    QSet<QPair<qint64, qint64>> seen;
-    QSet<QPair<qint64, qint64>> reported;
+    // Pairs in list order of their first repeat: sorting (pair, line) brings repeats together.
+    std::vector<std::pair<std::pair<qint64, qint64>, int>> pairs;
+    pairs.reserve(rows.size());
+    for (const StagedParcel& r : rows)
+        if (r.ada && r.parsel)
+            pairs.push_back({{*r.ada, *r.parsel}, r.line});
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::pair<int, std::pair<qint64, qint64>>> repeated; // (line of the second row, pair)
+    for (size_t i = 1; i < pairs.size(); ++i)
+        if (pairs[i].first == pairs[i - 1].first && (i < 2 || pairs[i - 2].first != pairs[i].first))
+            repeated.push_back({pairs[i].second, pairs[i].first});
+    std::sort(repeated.begin(), repeated.end());
     QStringList out;
-    for (const StagedParcel& r : rows) {
-        if (!r.ada || !r.parsel)
-            continue;
-        const QPair<qint64, qint64> key(*r.ada, *r.parsel);
-        if (seen.contains(key)) {
-            if (!reported.contains(key))
-                out << QStringLiteral("%1/%2 parseli listede birden fazla kez geçiyor; ilk satırı aktarılacak.")
-                           .arg(*r.ada)
-                           .arg(*r.parsel);
-            reported.insert(key);
-        } else {
-            seen.insert(key);
-        }
-    }
+    for (const auto& [line, pair] : repeated)
+        out << QStringLiteral("%1/%2 parseli listede birden fazla kez geçiyor; ilk satırı aktarılacak.")
+                   .arg(pair.first)
+                   .arg(pair.second);
     return out;
 }
 
@@ -65,6 +65,8 @@ QString firstOfPairCondition(db::Connection& connection)
                                   "(SELECT MIN(ID) FROM PARSEL_GEO GROUP BY ADA, PARSEL))")
                  : QStringLiteral("1");
 }
+
+std::vector<AreaChange> changedAreas(db::Connection& connection, const QString& firstOfPair);
 
 } // namespace
 
@@ -167,6 +169,12 @@ StageResult stageParcelList(db::Connection& connection, const QString& filePath,
 
 std::vector<AreaChange> changedAreas(db::Connection& connection)
 {
+    return changedAreas(connection, firstOfPairCondition(connection));
+}
+
+namespace {
+std::vector<AreaChange> changedAreas(db::Connection& connection, const QString& firstOfPair)
+{
     // Only the staging row that the transfer applies counts. Rows come by block and parcel from the
     // parcel index; a project that holds a parcel twice gives each distinct change once.
     std::vector<AreaChange> out;
@@ -177,7 +185,7 @@ std::vector<AreaChange> changedAreas(db::Connection& connection)
                        "WHERE %1 AND P.YUZOLCUM IS NOT G.YUZOLCUM "
                        "AND COALESCE(ROUNDHE(P.YUZOLCUM, 2), -1) <> COALESCE(ROUNDHE(G.YUZOLCUM, 2), -1) "
                        "ORDER BY P.ADA, P.PARSEL")
-            .arg(firstOfPairCondition(connection)),
+            .arg(firstOfPair),
         {}, [&out, &groupStart](db::Statement& st) {
             AreaChange change{st.int64(0), st.int64(1), st.value(2), st.value(3)};
             if (groupStart >= out.size() || out[groupStart].ada != change.ada || out[groupStart].parsel != change.parsel)
@@ -189,6 +197,7 @@ std::vector<AreaChange> changedAreas(db::Connection& connection)
         });
     return out;
 }
+} // namespace
 
 lists::GridTable changedAreasGrid(const std::vector<AreaChange>& changes)
 {
@@ -228,7 +237,7 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
                 "UPDATE PARSEL SET BELGESIZ_KURU = YUZOLCUM, BELGESIZ_TOPLAM = YUZOLCUM "
                 "WHERE TESPIT = 4 AND COALESCE(BELGESIZ_TOPLAM, 0) = 0"));
         } else {
-            result.changes = changedAreas(connection);
+            result.changes = changedAreas(connection, firstOfPair);
             // An undocumented parcel whose areas no longer add up takes its new area as dry land
             // (irrigated land counts two and a half times toward the total). Matched parcels get
             // it in the same pass as their new area, so each row is written once.
