@@ -2,9 +2,10 @@
 
 #include "common/AreaText.h"
 
-#include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace orv::importer {
 namespace {
@@ -62,52 +63,97 @@ constexpr QChar kTopLeft(0x250C);   // ┌ (0xDA in code page 857): first line o
 constexpr QChar kTeeRight(0x251C);  // ├ (0xC3): line under the column titles
 constexpr QChar kVertical(0x2502);  // │ (0xB3): cell border
 
-// A file's lines: a Ctrl+Z ends the file, as in DOS text files; CR LF and lone LF both end lines.
-QList<QByteArray> splitLines(QByteArray bytes)
+// Strict UTF-8 (no overlongs, no surrogates, nothing beyond U+10FFFF), as a list converted by hand
+// is written.
+bool isValidUtf8(const char* p, qsizetype n)
 {
-    const qsizetype eof = bytes.indexOf('\x1a');
-    if (eof >= 0)
-        bytes.truncate(eof);
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
-    return lines;
+    qsizetype i = 0;
+    while (i < n) {
+        const auto b = static_cast<unsigned char>(p[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t cp = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(p[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
-bool isValidUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // decode() is lazy: the text must be taken for the decoder to see the bytes.
-    const QString text = decoder.decode(bytes);
-    Q_UNUSED(text);
-    return !decoder.hasError();
-}
+// A file's lines as spans of its bytes, each decoded when it is read into one reused buffer, so a
+// long list costs neither a string per line nor one large copy of the file.
+class Lines {
+public:
+    Lines(const QByteArray& bytes, QString (*legacy)(const QByteArray&))
+        : m_legacy(legacy)
+    {
+        // A Ctrl+Z ends the file, as in DOS text files; CR LF and lone LF both end lines.
+        qsizetype size = bytes.indexOf('\x1a');
+        if (size < 0)
+            size = bytes.size();
+        const char* data = bytes.constData();
+        // A list converted to UTF-8 by hand is read as well as the DOS original.
+        m_utf8 = isValidUtf8(data, size);
+        qsizetype from = 0;
+        while (from < size) {
+            const char* nl = static_cast<const char*>(std::memchr(data + from, '\n', static_cast<size_t>(size - from)));
+            const qsizetype end = nl ? nl - data : size;
+            qsizetype len = end - from;
+            if (len > 0 && data[from + len - 1] == '\r')
+                --len;
+            m_spans.push_back(QByteArray::fromRawData(data + from, len));
+            from = end + 1;
+        }
+    }
+    int size() const { return static_cast<int>(m_spans.size()); }
+    // Line i, valid until the next call.
+    QStringView operator[](int i)
+    {
+        const QByteArray& span = m_spans[static_cast<size_t>(i)];
+        m_buffer = m_utf8 ? QString::fromUtf8(span) : m_legacy(span);
+        return m_buffer;
+    }
+    QString text(int i) { return (*this)[i].toString(); }
 
-// A list converted to UTF-8 by hand is read as well as the DOS original.
-QStringList decodeLines(const QByteArray& bytes, QString (*legacy)(const QByteArray&))
-{
-    const QList<QByteArray> raw = splitLines(bytes);
-    QByteArray joined = raw.join('\n');
-    const bool utf8 = isValidUtf8(joined);
-    QStringList lines;
-    lines.reserve(raw.size());
-    for (const QByteArray& l : raw)
-        lines << (utf8 ? QString::fromUtf8(l) : legacy(l));
-    return lines;
-}
+private:
+    QString (*m_legacy)(const QByteArray&);
+    bool m_utf8 = false;
+    std::vector<QByteArray> m_spans;
+    QString m_buffer;
+};
 
-QString leftTrimmed(const QString& s)
+QStringView leftTrimmed(QStringView s)
 {
     qsizetype i = 0;
     while (i < s.size() && (s[i] == QLatin1Char(' ') || s[i] == QLatin1Char('\t')))
         ++i;
-    return s.mid(i);
+    return s.sliced(i);
 }
 
-std::optional<qint64> parseInteger(const QString& text)
+std::optional<qint64> parseInteger(QStringView text)
 {
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
@@ -115,8 +161,8 @@ std::optional<qint64> parseInteger(const QString& text)
 }
 
 // Builds one staging row from its texts (both layouts). Returns false when a text cannot be read.
-bool storeRow(ParcelListRead& read, int line, const QString& adaText, const QString& parselText,
-              const QString& areaText, const QString& paftaText)
+bool storeRow(ParcelListRead& read, int line, QStringView adaText, QStringView parselText, QStringView areaText,
+              QStringView paftaText)
 {
     StagedParcel row;
     row.line = line;
@@ -130,7 +176,7 @@ bool storeRow(ParcelListRead& read, int line, const QString& adaText, const QStr
         if (!row.parsel)
             return false;
     }
-    row.pafta = paftaText;
+    row.pafta = paftaText.toString();
     const std::optional<qint64> hundredths = parseAreaHundredths(areaText);
     if (!hundredths)
         return false;
@@ -142,27 +188,27 @@ bool storeRow(ParcelListRead& read, int line, const QString& adaText, const QStr
         row.dm = texts.dm;
         // The texts must fit their columns (6, 4 and 2 characters) to add up to the area again.
         if (row.ha.size() > 6 || row.m.size() > 4 || row.dm.size() > 2)
-            read.warnings << adaText + QLatin1Char('/') + parselText
+            read.warnings << adaText.toString() + QLatin1Char('/') + parselText.toString()
                     + QStringLiteral(" Alanı ile Ha, m, dm alanları toplamı tutarsız!!!");
     }
     read.rows.push_back(std::move(row));
     return true;
 }
 
-void fail(ParcelListRead& read, int line, const QString& text)
+void fail(ParcelListRead& read, int line, QStringView text)
 {
-    read.error = ParseError{line, text};
+    read.error = ParseError{line, text.toString()};
 }
 
 // The sheet is the last 15 characters of what follows the area (the items before it are of no
 // use here). A longer sheet is not cut: when those 15 characters begin inside an item, the whole
 // item is taken.
-QString sheetOf(const QString& tail)
+QStringView sheetOf(QStringView tail)
 {
     qsizetype start = std::max<qsizetype>(0, tail.size() - 15);
     while (start > 0 && start < tail.size() && !tail[start].isSpace() && !tail[start - 1].isSpace())
         --start;
-    return tail.mid(start).trimmed();
+    return tail.sliced(start).trimmed();
 }
 
 } // namespace
@@ -182,77 +228,101 @@ QString ParseError::message() const
     return QStringLiteral("%1. satır okunamadı:\n%2").arg(line).arg(text);
 }
 
-std::optional<qint64> parseAreaHundredths(const QString& input)
+std::optional<qint64> parseAreaHundredths(const QString& text)
 {
-    QString t = input.trimmed();
-    t.remove(QLatin1Char(' '));
-    if (t.startsWith(QLatin1Char('+')))
-        t.remove(0, 1);
-    if (t.isEmpty())
+    return parseAreaHundredths(QStringView(text));
+}
+
+std::optional<qint64> parseAreaHundredths(QStringView input)
+{
+    // Spaces anywhere and one leading plus sign are dropped.
+    QVarLengthArray<char16_t, 48> t;
+    for (QChar ch : input.trimmed())
+        if (ch != QLatin1Char(' '))
+            t.push_back(ch.unicode());
+    qsizetype begin = !t.isEmpty() && t[0] == u'+' ? 1 : 0;
+    if (begin >= t.size())
         return std::nullopt;
     // With both marks present the later one is the decimal mark and the other groups thousands.
-    const qsizetype lastComma = t.lastIndexOf(QLatin1Char(','));
-    const qsizetype lastDot = t.lastIndexOf(QLatin1Char('.'));
-    QChar decimal;
+    qsizetype lastComma = -1;
+    qsizetype lastDot = -1;
+    for (qsizetype i = begin; i < t.size(); ++i) {
+        if (t[i] == u',')
+            lastComma = i;
+        else if (t[i] == u'.')
+            lastDot = i;
+    }
+    char16_t decimal = 0;
+    char16_t grouping = 0;
     if (lastComma >= 0 && lastDot >= 0) {
-        decimal = lastComma > lastDot ? QLatin1Char(',') : QLatin1Char('.');
-        t.remove(decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(','));
+        decimal = lastComma > lastDot ? u',' : u'.';
+        grouping = decimal == u',' ? u'.' : u',';
     } else if (lastComma >= 0) {
-        decimal = QLatin1Char(',');
+        decimal = u',';
     } else if (lastDot >= 0) {
-        decimal = QLatin1Char('.');
+        decimal = u'.';
     }
-    QString whole = t;
-    QString fraction;
-    if (!decimal.isNull()) {
-        const qsizetype at = t.indexOf(decimal);
-        if (at != t.lastIndexOf(decimal))
+    qint64 value = 0;
+    int wholeDigits = 0;
+    int fractionDigits = 0;
+    bool afterMark = false;
+    int firstRest = -1;     // the first digit after the hundredths
+    bool restBeyond = false; // a non-zero digit after that one
+    for (qsizetype i = begin; i < t.size(); ++i) {
+        const char16_t ch = t[i];
+        if (grouping && ch == grouping)
+            continue;
+        if (decimal && ch == decimal) {
+            if (afterMark)
+                return std::nullopt; // the decimal mark twice
+            afterMark = true;
+            continue;
+        }
+        if (ch < u'0' || ch > u'9')
             return std::nullopt;
-        whole = t.left(at);
-        fraction = t.mid(at + 1);
+        const int d = ch - u'0';
+        if (!afterMark) {
+            if (++wholeDigits > 15)
+                return std::nullopt;
+            value = value * 10 + d;
+        } else if (fractionDigits < 2) {
+            value = value * 10 + d;
+            ++fractionDigits;
+        } else {
+            if (firstRest < 0)
+                firstRest = d;
+            else if (d != 0)
+                restBeyond = true;
+            ++fractionDigits;
+        }
     }
-    if (whole.isEmpty() && fraction.isEmpty())
+    if (wholeDigits == 0 && fractionDigits == 0)
         return std::nullopt;
-    if (whole.size() > 15)
-        return std::nullopt;
-    for (QChar ch : whole + fraction)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return std::nullopt;
-    qint64 value = whole.isEmpty() ? 0 : whole.toLongLong();
-    const QString cents = (fraction + QStringLiteral("00")).left(2);
-    value = value * 100 + cents.toInt();
+    for (int k = std::min(fractionDigits, 2); k < 2; ++k)
+        value *= 10;
     // Half to even, decided on the digits after the hundredths.
-    const QString rest = fraction.mid(2);
-    if (!rest.isEmpty()) {
-        const int first = rest[0].digitValue();
-        bool beyondHalf = false;
-        for (qsizetype i = 1; i < rest.size(); ++i)
-            if (rest[i] != QLatin1Char('0'))
-                beyondHalf = true;
-        if (first > 5 || (first == 5 && beyondHalf) || (first == 5 && !beyondHalf && value % 2 != 0))
-            ++value;
-    }
+    if (firstRest > 5 || (firstRest == 5 && (restBeyond || value % 2 != 0)))
+        ++value;
     return value;
 }
 
 ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAreaQuestion& askTitleArea)
 {
     ParcelListRead read;
-    const QStringList lines = decodeLines(bytes, fromCp857);
-    const int n = static_cast<int>(lines.size());
+    Lines lines(bytes, fromCp857);
+    const int n = lines.size();
 
     // The head: the first table's first line, and its title line under it.
     int i = 0;
     for (; i < n; ++i) {
-        const QString t = leftTrimmed(lines[i]);
+        const QStringView t = leftTrimmed(lines[i]);
         if (!t.isEmpty() && t.front() == kTopLeft)
             break;
     }
     if (i >= n)
         return read;
     read.tableFound = true;
-    const QString title = i + 1 < n ? lines[i + 1] : QString();
-    if (title.contains(QStringLiteral("Tapu"))) {
+    if (i + 1 < n && lines[i + 1].contains(QLatin1String("Tapu"))) {
         layout.titleHead = true;
         layout.titleChosen = askTitleArea ? askTitleArea() : false;
     } else {
@@ -269,8 +339,9 @@ ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAr
     // (a table drawn with a rule between its rows) opens the next one, so no row is passed over.
     QString carriedBlock;
     bool inRun = false;
+    QVarLengthArray<QStringView, 8> cells;
     for (i += 2; i < n; ++i) {
-        const QString t = leftTrimmed(lines[i]);
+        const QStringView t = leftTrimmed(lines[i]);
         if (!inRun) {
             inRun = !t.isEmpty() && t.front() == kTeeRight;
             continue;
@@ -279,28 +350,34 @@ ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAr
             inRun = !t.isEmpty() && t.front() == kTeeRight;
             continue;
         }
-        QStringList cells = t.mid(1).split(kVertical);
-        cells.removeLast(); // the text behind the last border
-        auto cell = [&cells](int number) { return number <= cells.size() ? cells[number - 1].trimmed() : QString(); };
-        QString block = cell(1);
-        const QString parcel = cell(2);
-        const QString area = cell(areaCell);
-        const QString sheet = cell(sheetCell);
+        // The cells between borders; the text behind the last border is not a cell.
+        cells.clear();
+        qsizetype from = 1;
+        for (qsizetype at = t.indexOf(kVertical, from); at >= 0; at = t.indexOf(kVertical, from)) {
+            cells.push_back(t.sliced(from, at - from).trimmed());
+            from = at + 1;
+        }
+        auto cell = [&cells](int number) { return number <= cells.size() ? cells[number - 1] : QStringView(); };
+        QStringView block = cell(1);
+        const QStringView parcel = cell(2);
+        const QStringView area = cell(areaCell);
+        const QStringView sheet = cell(sheetCell);
         if (block.isEmpty() && parcel.isEmpty() && area.isEmpty() && sheet.isEmpty())
             continue; // an empty row of the drawing
         // Blocks are written on the first row of each block only.
         if (block.isEmpty())
             block = carriedBlock;
         if (parcel.isEmpty()) {
-            read.warnings << QStringLiteral("%1. satırda parsel numarası yok, satır okunmadı:\n%2").arg(i + 1).arg(lines[i]);
-            carriedBlock = block;
+            carriedBlock = block.toString();
+            read.warnings << QStringLiteral("%1. satırda parsel numarası yok, satır okunmadı:\n%2").arg(i + 1).arg(lines.text(i));
             continue;
         }
         if (block.isEmpty() || !storeRow(read, i + 1, block, parcel, area, sheet)) {
-            fail(read, i + 1, lines[i]);
+            fail(read, i + 1, lines.text(i));
             return read;
         }
-        carriedBlock = block;
+        if (block.data() != carriedBlock.data())
+            carriedBlock = block.toString();
     }
     return read;
 }
@@ -308,26 +385,26 @@ ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAr
 ParcelListRead readImr(const QByteArray& bytes)
 {
     ParcelListRead read;
-    const QStringList lines = decodeLines(bytes, fromCp1254);
+    Lines lines(bytes, fromCp1254);
     // The text before the first space, and the rest trimmed; nothing when there is no space.
-    auto firstItem = [](const QString& s, QString& item, QString& rest) {
+    auto firstItem = [](QStringView s, QStringView& item, QStringView& rest) {
         qsizetype at = 0;
         while (at < s.size() && !s[at].isSpace())
             ++at;
         if (at >= s.size())
             return false;
-        item = s.left(at);
-        rest = s.mid(at).trimmed();
+        item = s.first(at);
+        rest = s.sliced(at).trimmed();
         return true;
     };
     for (int i = 0; i < lines.size(); ++i) {
-        const QString t = lines[i].trimmed();
+        const QStringView t = lines[i].trimmed();
         if (t.isEmpty())
             continue;
-        QString block, parcel, area, rest1, rest2, tail;
+        QStringView block, parcel, area, rest1, rest2, tail;
         if (!firstItem(t, block, rest1) || !firstItem(rest1, parcel, rest2) || !firstItem(rest2, area, tail)
             || !storeRow(read, i + 1, block, parcel, area, sheetOf(tail))) {
-            fail(read, i + 1, lines[i]);
+            fail(read, i + 1, lines.text(i));
             return read;
         }
     }

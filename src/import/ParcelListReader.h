@@ -56,6 +56,7 @@ ParcelListRead readImr(const QByteArray& bytes);
 // to even on the decimal digits themselves, so 0,125 gives 12 and 0,135 gives 14 exactly. Nothing
 // for a text that is not a non-negative decimal number.
 std::optional<qint64> parseAreaHundredths(const QString& text);
+std::optional<qint64> parseAreaHundredths(QStringView text);
 
 
 // Code page 857 (the DOS Turkish code page) to Unicode.

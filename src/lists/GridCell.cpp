@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <optional>
+#include <charconv>
 #include <cmath>
 
 namespace orv::lists {
@@ -176,13 +177,25 @@ QString GridCell::dateText() const
     return dates::format(dateTime.date()) + dateTime.toString(QStringLiteral(" HH:mm"));
 }
 
+void GridCell::appendNumberText(QByteArray& out) const
+{
+    char buffer[400]; // the longest fixed form of a double has 309 integer digits
+    std::to_chars_result r;
+    if (kind == Kind::Integer || kind == Kind::Boolean)
+        r = std::to_chars(buffer, buffer + sizeof buffer, integer);
+    else if (number == 0)
+        r = std::to_chars(buffer, buffer + sizeof buffer, 0);
+    else
+        // Fixed notation without a precision is the shortest text that reads back as the same number.
+        r = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
+    out.append(buffer, r.ptr - buffer);
+}
+
 QString GridCell::numberText() const
 {
-    if (kind == Kind::Integer || kind == Kind::Boolean)
-        return QString::number(integer);
-    if (number == 0)
-        return QStringLiteral("0");
-    return QString::number(number, 'f', QLocale::FloatingPointShortest);
+    QByteArray digits;
+    appendNumberText(digits);
+    return QString::fromLatin1(digits);
 }
 
 } // namespace orv::lists

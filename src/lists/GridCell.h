@@ -24,6 +24,7 @@ struct GridCell {
     QString dateText() const;
     // The number with a dot and no grouping, shortest exact form, never in exponent form.
     QString numberText() const;
+    void appendNumberText(QByteArray& out) const;
     // Texts shown for a boolean cell.
     QString booleanText() const { return integer ? QStringLiteral("Evet") : QStringLiteral("Hayır"); }
 };

@@ -173,7 +173,7 @@ QByteArray toSylk(const GridSource& grid)
                 break;
             case GridCell::Kind::Integer:
             case GridCell::Kind::Float:
-                out += cell.numberText().toLatin1();
+                cell.appendNumberText(out);
                 break;
             case GridCell::Kind::Date:
                 appendSylkText(out, cell.dateText());

@@ -1,5 +1,6 @@
 #include "minutes/MinutesStore.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "db/Connection.h"
@@ -42,6 +43,28 @@ int annexPagesNeeded(int textPages, int users, int rights, int usersPerPage, int
     return std::max(0, needed - std::max(textPages, 1));
 }
 
+int listPagesNeeded(const MinutesListCounts& n)
+{
+    return std::max({1, ceilDiv(n.titles, kTitlesPerPage), ceilDiv(n.taxes, kTaxesPerPage),
+                     ceilDiv(n.documents, kDocumentsPerPage), ceilDiv(n.rights, kRightsPerPage),
+                     ceilDiv(n.pledges, kPledgesPerPage), ceilDiv(n.objections, kObjectionsPerPage),
+                     ceilDiv(n.users, kUsersPerPage), ceilDiv(n.witnesses, kWitnessesPerPage)});
+}
+
+MinutesListCounts listCountsOf(db::Connection& c, const QVariant& parcelId)
+{
+    MinutesListCounts n;
+    n.titles = countRows(c, "TAPULU", parcelId);
+    n.taxes = countRows(c, "VERGILI", parcelId);
+    n.documents = countRows(c, "EK_BELGELER", parcelId);
+    n.rights = countRows(c, "HAKLAR", parcelId);
+    n.pledges = countRows(c, "REHINLER", parcelId);
+    n.objections = countRows(c, "ITIRAZ", parcelId);
+    n.users = countRows(c, "MALIK", parcelId);
+    n.witnesses = countRows(c, "TANIKLAR", parcelId);
+    return n;
+}
+
 namespace {
 
 // Replaces a parcel's page rows in one transaction: its text pages, then one row per annex page.
@@ -65,6 +88,19 @@ void replacePageRows(db::Connection& c, const QString& deleteSql, const QString&
 
 } // namespace
 
+SignatureNames signatureNamesOf(db::Connection& c, const QVariant& parcelId)
+{
+    auto nameOf = [&](const char* column) {
+        return c
+            .scalar(QStringLiteral("SELECT TRIM(COALESCE(k.AD, '') || ' ' || COALESCE(k.SOYAD, '')) FROM PARSEL p "
+                                   "JOIN KISI k ON k.KISI_ID = p.%1 WHERE p.ID = ?")
+                        .arg(QLatin1String(column)),
+                    {parcelId})
+            .toString();
+    };
+    return SignatureNames{nameOf("MUHTAR"), nameOf("BKISI1"), nameOf("BKISI2"), nameOf("BKISI3")};
+}
+
 StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text, const SaveOptions& options)
 {
     StoreResult r = refusedIfLocked(c, parcelId);
@@ -72,8 +108,8 @@ StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const Q
         return r;
     const QString whole = withSignature(text, options.names ? &*options.names : nullptr);
     const QStringList pages = cutMinutesPages(whole, textLines(whole, options.wrap));
-    const int annex = annexPagesNeeded(int(pages.size()), countRows(c, "MALIK", parcelId),
-                                       countRows(c, "HAKLAR", parcelId), kUsersPerPage, kRightsPerPage);
+    // Every list the sheets print counts, not only the users and rights.
+    const int annex = std::max(0, listPagesNeeded(listCountsOf(c, parcelId)) - std::max<int>(int(pages.size()), 1));
     replacePageRows(c, QStringLiteral("DELETE FROM PARSEL_TUTANAK WHERE PARSEL_ID = ?"),
                     QStringLiteral("INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM, EDNMEMO) VALUES (?, ?, ?)"), parcelId,
                     pages, annex, [&](const QString& page) { return QVariantList{parcelId, whole, page}; });

@@ -26,11 +26,27 @@ struct StoreResult {
     int annexPages = 0; // "EK-n" rows added for users and rights lists
 };
 
-// Paper capacities of the printed minutes, from which the annex pages are counted: the rights
-// (HAKLAR) rows on one front page, the users on one back page, the users of one commission page.
+// Paper capacities of the printed minutes, from which the annex pages are counted: the rows of each
+// list on one front page (title and tax records, attached documents, rights, pledges, objections),
+// on one back page (users, declarant and witness lines), and the users of one commission page.
+inline constexpr int kTitlesPerPage = 4;
+inline constexpr int kTaxesPerPage = 4;
+inline constexpr int kDocumentsPerPage = 5;
 inline constexpr int kRightsPerPage = 5;
+inline constexpr int kPledgesPerPage = 3;
+inline constexpr int kObjectionsPerPage = 3;
 inline constexpr int kUsersPerPage = 20;
+inline constexpr int kWitnessesPerPage = 4;
 inline constexpr int kCommissionUsersPerPage = 17;
+
+// Rows of the lists the minutes print, for counting pages.
+struct MinutesListCounts {
+    int titles = 0, taxes = 0, documents = 0, rights = 0, pledges = 0, objections = 0, users = 0, witnesses = 0;
+};
+// Pages (front and back sheets) the lists need on paper, at least 1: every row is printed once,
+// what does not fit on the first sheet goes on the annex sheets after it.
+int listPagesNeeded(const MinutesListCounts& counts);
+MinutesListCounts listCountsOf(db::Connection& c, const QVariant& parcelId);
 
 // Annex pages needed beside textPages pages of text: enough pages in all for every list, each
 // annex once ("EK-1", "EK-2", …).
@@ -40,6 +56,9 @@ struct SaveOptions {
     LineWrapper wrap;                    // the editing box's wrap; none: a line per paragraph
     std::optional<SignatureNames> names; // setting GOREVLI: the officials' names line
 };
+
+// The names of the parcel's headman and experts for the names line (setting GOREVLI).
+SignatureNames signatureNamesOf(db::Connection& c, const QVariant& parcelId);
 
 // Saves the minutes text (the signature line added when missing), cut into pages of 61 lines.
 StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text,

@@ -178,6 +178,38 @@ TEST_F(ParcelListImportTest, AParcelListedTwiceIsAddedOnce)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT PAFTA FROM PARSEL WHERE ADA = 103")).toString(), QStringLiteral("P3"));
 }
 
+TEST_F(ParcelListImportTest, UpdateAppliesAndListsOnlyTheFirstRowOfAParcelListedTwice)
+{
+    CksLayout layout;
+    orv::NullProgress progress;
+    stageParcelList(db, writeList("101 2 700 P7\r\n101 2 800 P8\r\n"), ParcelListKind::Imr, layout, {}, messenger, progress);
+    const TransferResult r = transferParcels(db, TransferMode::UpdateMatched, dir.path(), messenger);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.updated, 1);
+    ASSERT_EQ(r.changes.size(), 1u);
+    EXPECT_EQ(r.changes.front().newArea.toDouble(), 700.0);
+    EXPECT_EQ(parcels().at(1), QStringLiteral("101 2 P7 700.0 - 0700 00 4 0 100.0 600.0 850.0"));
+}
+
+TEST_F(ParcelListImportTest, LongListsAreStagedWhole)
+{
+    // More rows than one insert statement takes, and a remainder.
+    QByteArray list;
+    for (int i = 1; i <= 250; ++i)
+        list += "200 " + QByteArray::number(i) + " " + QByteArray::number(i) + ",5 P" + QByteArray::number(i) + "\r\n";
+    CksLayout layout;
+    orv::NullProgress progress;
+    const StageResult staged = stageParcelList(db, writeList(list), ParcelListKind::Imr, layout, {}, messenger, progress);
+    EXPECT_EQ(staged.staged, 250);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT GROUP_CONCAT(PARSEL || ':' || YUZOLCUM || ':' || PAFTA, ' ') FROM "
+                                       "(SELECT * FROM PARSEL_GEO WHERE PARSEL IN (1, 100, 101, 200, 201, 250) ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("1:1.5:P1 100:100.5:P100 101:101.5:P101 200:200.5:P200 201:201.5:P201 250:250.5:P250"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT PARSEL) FROM PARSEL_GEO WHERE ADA = 200")).toInt(), 250);
+    const TransferResult r = transferParcels(db, TransferMode::AddNew, dir.path(), messenger);
+    EXPECT_EQ(r.added, 250);
+}
+
 TEST_F(ParcelListImportTest, ReadErrorsAreReportedAndEarlierRowsStaged)
 {
     CksLayout layout;

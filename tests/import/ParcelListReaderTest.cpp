@@ -266,3 +266,23 @@ TEST(CodePages, TurkishLetters)
     EXPECT_EQ(fromCp857(QByteArray("\x98\x8D\xA6\xA7\x9E\x9F\x80\x87\x99\x94\x9A\x81")), QStringLiteral("İıĞğŞşÇçÖöÜü"));
     EXPECT_EQ(fromCp1254(QByteArray("\xDD\xFD\xD0\xF0\xDE\xFE")), QStringLiteral("İıĞğŞş"));
 }
+
+TEST(ImrReader, TextIsUtf8OnlyWhenEveryByteSequenceIs)
+{
+    struct Case {
+        QByteArray bytes;
+        const char* sheet; // UTF-8
+    };
+    const Case cases[] = {
+        {"101 1 10 \xC4\xB0-1\r\n", "İ-1"},            // converted by hand
+        {"101 1 10 \xDD-1\r\n", "İ-1"},                // Windows Turkish
+        {"101 1 10 \xC0\xAF-1\r\n", "À¯-1"},           // an overlong form is not UTF-8
+        {"101 1 10 \xED\xA0\x80-1\r\n", "í\xC2\xA0€-1"}, // nor is a surrogate
+        {"101 1 10 A-\xC3", "A-Ã"},                    // a sequence cut at the end of the file
+    };
+    for (const Case& c : cases) {
+        const ParcelListRead read = readImr(c.bytes);
+        ASSERT_EQ(read.rows.size(), 1u) << c.sheet;
+        EXPECT_EQ(read.rows.front().pafta, QString::fromUtf8(c.sheet)) << c.sheet;
+    }
+}

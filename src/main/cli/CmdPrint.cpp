@@ -101,7 +101,9 @@ const CommandRegistrar
     printCmd({QStringLiteral("print"),
               QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
                              "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
-                             "--pdf OUT.pdf | --dump OUT.txt"),
+                             "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                             "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
+                             "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)"),
               QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
 
 } // namespace

@@ -1,6 +1,9 @@
 #pragma once
-// The printed minutes of a parcel: what the layouts read from the project, the handwritten
-// control statement, and the names under which the layouts are registered.
+// The printed minutes of a parcel: what the layouts read from the project, the rules that decide
+// what a sheet says (the "Senetsiz"/"Bulunamadı" words, the sheets the lists and the text need),
+// the handwritten control statement, and the names under which the layouts are registered.
+
+#include "minutes/MinutesStore.h"
 
 #include <QImage>
 #include <QList>
@@ -11,6 +14,9 @@
 namespace orv::db {
 class Connection;
 }
+namespace orv::reports {
+struct FontSpec;
+}
 
 namespace orv::minutes::layouts {
 
@@ -18,14 +24,40 @@ namespace orv::minutes::layouts {
 struct MinutesPrintData {
     QVariantMap parcel; // PARSEL with NITELIKAD and SOKAKAD
     QVariantMap area;   // YERLESIM: IL, ILCE, MAH_KOY
-    QList<QVariantMap> titles, taxes, documents, rights, pledges, objections, users, witnesses;
+    QList<QVariantMap> titles, taxes, declarations, documents, rights, pledges, objections, users, witnesses;
     QList<QVariantMap> pages; // PARSEL_TUTANAK rows: EDINIM, EDNMEMO
     // Names of the technicians (2), the headman and the experts (3), in that order.
     QStringList officials;
+    // The cadastre constants by the names the layouts use: MUDUR, KADUYE, KONTROLM, TASKONTMEM
+    // (names of the persons), OKUYAN1-3, TESCIL1-3, ORMAN_MUH, ZIRAAT_MUH (texts).
+    QVariantMap constants;
+
+    bool forest() const;       // ORMAN_TUTANAGI
+    bool usersAsOwners() const; // INCELENECEK ("Kullanıcıları Malik Olarak Al")
+    QString wholeText() const; // the saved text (EDINIM of the first page row)
 };
 
 // Throws std::exception when the parcel does not exist.
 MinutesPrintData loadMinutesData(db::Connection& c, const QVariant& parcelId);
+
+// The words of the title and tax columns and the source of the tax block.
+struct DeterminationWords {
+    QString title;                    // "Senetsiz" or empty
+    QString tax;                      // "Bulunamadı" or empty
+    bool declarationsAsTaxes = false; // the tax block lists the property declarations
+};
+// The forest duplex decides from the data by the determination code TESPIT.
+DeterminationWords forestWords(int tespit, int titles, int taxes, int declarations);
+// The other layouts print the words only when "Senetsiz/Bulunamadı Ekle" is ticked.
+DeterminationWords boxWords(bool senet, int titles, int taxes);
+
+// Sheets the parcel's lists need (the back's users only when they are printed there).
+int listSheets(const MinutesPrintData& d, bool usersPrinted, bool declarationsAsTaxes);
+
+// Cuts a text into the pieces that fit a box of the given width and height in the font, each
+// piece the lines of one box, so that a long text breaks over pages instead of being cut off.
+// An empty text gives no piece.
+QStringList splitToBoxes(const QString& text, const reports::FontSpec& font, double widthMm, double heightMm);
 
 inline QString statementText()
 {
@@ -35,7 +67,10 @@ inline QString statementText()
 QImage handwrittenStatement();
 
 inline QString frontLayoutName() { return QStringLiteral("TUTANAK_ON"); }
+// The back and duplex layouts print the forest variant by themselves for a forest parcel.
 inline QString backLayoutName() { return QStringLiteral("TUTANAK_ARKA"); }
 inline QString duplexLayoutName() { return QStringLiteral("TUTANAK_DUBLEX"); }
+inline QString forestBackLayoutName() { return QStringLiteral("TUTANAK_ORMAN_ARKA"); }
+inline QString forestDuplexLayoutName() { return QStringLiteral("TUTANAK_ORMAN_DUBLEX"); }
 
 } // namespace orv::minutes::layouts
