@@ -110,9 +110,9 @@ TFrmTutanakDY::TFrmTutanakDY(AppContext& ctx, QWidget* mainWindow, QWidget* pare
          {S("Sahife"), S("CALISMA_SAHIFE"), F::Text, S("Çalışma Defterinde")},
          {S("Tapu Kayıt Miktarı"), S("KAYITMIKTARI")}},
         Cols{{S("TAPUMALIK"), S("Tapu Kayıt Maliki")}, {S("MEVKI"), S("Mevkii")}, {S("TARIH"), S("Tarih")},
-             {S("SIRA"), S("Zabıt Defterinde\nSıra")}, {S("ZABIT_CILT"), S("Zabıt Defterinde\nCilt")},
-             {S("ZABIT_SAHIFE"), S("Zabıt Defterinde\nSahife")}, {S("KAYITMIKTARI"), S("Zabıt Defterinde\nKAYITMIKTARI")},
-             {S("CALISMA_CILT"), S("Çalışma Defterinde\nCilt")}, {S("CALISMA_SAHIFE"), S("Çalışma Defterinde\nSahife")}},
+             {S("SIRA"), S("Zabıt D.\nSıra")}, {S("ZABIT_CILT"), S("Zabıt D.\nCilt")},
+             {S("ZABIT_SAHIFE"), S("Zabıt D.\nSahife")}, {S("KAYITMIKTARI"), S("Zabıt D.\nKAYITMIKTARI")},
+             {S("CALISMA_CILT"), S("Çalışma D.\nCilt")}, {S("CALISMA_SAHIFE"), S("Çalışma D.\nSahife")}},
         note("Tapu Kayıt Maliki"), uygula);
     // Title records are keyed from the paper register line by line.
     gui::installEnterAsTab(tapulu);
