@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +75,32 @@ QWidget* withDots(QWidget* field, QToolButton* button)
     h->addWidget(button);
     return w;
 }
+
+// A document memo of a parcel that has no document row yet: the first key typed adds the row, so
+// the user can start writing at once (the memo is read-only while there is no row).
+class StartRowOnTyping : public QObject {
+public:
+    StartRowOnTyping(db::Dataset* dataset, db::Dataset* parsel, QObject* parent)
+        : QObject(parent), m_ds(dataset), m_parsel(parsel)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_ds && m_ds->isActive() && m_ds->isEmpty() && m_parsel &&
+            m_parsel->isActive() && !m_parsel->isEmpty()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->text().isEmpty() && key->text().at(0).isPrint())
+                m_ds->append();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<db::Dataset> m_ds;
+    QPointer<db::Dataset> m_parsel;
+};
 
 } // namespace
 
@@ -393,6 +421,8 @@ QWidget* TFrmTutanakDY::documentTab(const QString& dsName)
     // Typing in the memo starts an edit (inserting the parcel's row when it has none).
     auto* memo = new gui::DbMemo(d, QStringLiteral("BELGE"));
     memo->setObjectName(dsName + QStringLiteral("Belge"));
+    memo->setTabChangesFocus(true);
+    memo->installEventFilter(new StartRowOnTyping(d, m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr, memo));
     v->addWidget(memo, 1);
     v->addWidget(panelButtons(dsName));
     return page;

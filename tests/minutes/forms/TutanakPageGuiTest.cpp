@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -298,6 +299,12 @@ TEST(TutanakDetay, SampleChoiceWritesTheDocumentAndUndocumentedHolderGetsTheWhol
         w.sampleButton(ds, 0)->click();
         w.findChild<QPushButton*>(ds + QStringLiteral("Kaydet"))->click();
         EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PARSEL_ID = 1").arg(table)).toInt(), 1);
+
+        // Typing into the partition document of a parcel without one starts its row.
+        auto* taksim = w.findChild<gui::DbMemo*>(QStringLiteral("Intikal_TaksimBelge"));
+        ASSERT_NE(taksim, nullptr);
+        QTest::keyClicks(taksim, QStringLiteral("Ali"));
+        EXPECT_EQ(p.dm.dataset(QStringLiteral("Intikal_Taksim"))->value(QStringLiteral("BELGE")).toString(), QStringLiteral("Ali"));
 
         db::Dataset& belgesiz = *p.dm.dataset(QStringLiteral("Belgesiz"));
         ASSERT_TRUE(belgesiz.append());
