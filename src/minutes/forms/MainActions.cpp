@@ -1,11 +1,17 @@
 #include "minutes/forms/MainActions.h"
 
 #include "common/IniFile.h"
+#include "db/Dataset.h"
 #include "gui/DataScreens.h"
 #include "gui/DatasetGrid.h"
+#include "gui/DbNavigator.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QMdiArea>
@@ -92,6 +98,60 @@ private:
 const QString kGridSection = QStringLiteral("GRIDLER");
 
 } // namespace
+
+QToolButton* dotsButton(QWidget* parent)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(QStringLiteral("..."));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QWidget* withDots(QWidget* field, QToolButton* button)
+{
+    auto* w = new QWidget;
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(field, 1);
+    h->addWidget(button);
+    return w;
+}
+
+QString blockParcelText(db::Dataset* parsel)
+{
+    if (!parsel || !parsel->isActive() || parsel->isEmpty())
+        return QStringLiteral("- / -");
+    return parsel->value(QStringLiteral("ADA")).toString() + QStringLiteral(" / ") +
+           parsel->value(QStringLiteral("PARSEL")).toString();
+}
+
+QWidget* menuBlock(QWidget* strip, db::Dataset* parsel, QLabel** aktif, QWidget* bar, double scale)
+{
+    auto* v = new QVBoxLayout(bar);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(bar);
+    scroll->setWidget(strip);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMaximumHeight(strip->sizeHint().height() + 18);
+    v->addWidget(scroll);
+
+    auto* active = new QHBoxLayout;
+    active->addWidget(new QLabel(QStringLiteral("Aktif Ada/Parsel"), bar));
+    *aktif = new QLabel(bar);
+    QFont f = (*aktif)->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * scale);
+    (*aktif)->setFont(f);
+    active->addWidget(*aktif);
+    auto* nav = new gui::DbNavigator(parsel, bar);
+    nav->setVisibleButtons({gui::DbNavigator::First, gui::DbNavigator::Prior, gui::DbNavigator::Next,
+                            gui::DbNavigator::Last});
+    active->addWidget(nav);
+    active->addStretch(1);
+    v->addLayout(active);
+    return bar;
+}
 
 void installRowKeys(gui::DatasetGrid* grid, Messenger& messenger, bool insert)
 {

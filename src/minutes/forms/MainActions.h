@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
 class QToolButton;
 class QWidget;
 
@@ -35,6 +36,18 @@ gui::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow);
 // Opens the record-view dialog of that caption ("Belge Çeşidi", "Yakınlık Derecesi", …), on
 // `dataset` when the dialog's dataset is the caller's.
 void openCodeDialog(AppContext& ctx, QWidget* mainWindow, const QString& caption, db::Dataset* dataset = nullptr);
+
+// A "..." button beside a lookup (out of the tab order), and the lookup with its button.
+QToolButton* dotsButton(QWidget* parent);
+QWidget* withDots(QWidget* field, QToolButton* button);
+
+// "ADA / PARSEL" of the current parcel, "- / -" without one.
+QString blockParcelText(db::Dataset* parsel);
+
+// Fills `bar` with the screen's menu: the button strip (scrolling sideways when the window is
+// narrow) over "Aktif Ada/Parsel" with the current block/parcel (put in *aktif, its font scaled by
+// `scale`) and a first/prior/next/last navigator on the parcels. Returns bar.
+QWidget* menuBlock(QWidget* strip, db::Dataset* parsel, QLabel** aktif, QWidget* bar, double scale);
 
 // Rows from the keyboard in a grid: Insert adds a row (when `insert`), Ctrl+Delete deletes the
 // current one after "Kayıt silinsin mi?" is answered yes.

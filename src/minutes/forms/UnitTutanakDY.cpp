@@ -58,24 +58,6 @@ QString note(const char* who)
         .arg(S(who));
 }
 
-QToolButton* dots()
-{
-    auto* b = new QToolButton;
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QWidget* withDots(QWidget* field, QToolButton* button)
-{
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(field, 1);
-    h->addWidget(button);
-    return w;
-}
-
 // A document memo of a parcel that has no document row yet: the first key typed adds the row, so
 // the user can start writing at once (the memo is read-only while there is no row).
 class StartRowOnTyping : public QObject {
@@ -216,8 +198,6 @@ TFrmTutanakDY::~TFrmTutanakDY()
 QWidget* TFrmTutanakDY::buildMenu()
 {
     auto* bar = new QWidget(this);
-    auto* v = new QVBoxLayout(bar);
-    v->setContentsMargins(0, 0, 0, 0);
     auto* strip = new QWidget;
     auto* h = new QHBoxLayout(strip);
     h->setContentsMargins(0, 0, 0, 0);
@@ -242,27 +222,7 @@ QWidget* TFrmTutanakDY::buildMenu()
     for (const auto& it : items)
         h->addWidget(actionButton(m_main, S(it.action), S(it.text), strip));
     h->addStretch(1);
-    auto* scroll = new QScrollArea(bar);
-    scroll->setWidget(strip);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(strip->sizeHint().height() + 18);
-    v->addWidget(scroll);
-
-    auto* active = new QHBoxLayout;
-    active->addWidget(new QLabel(QStringLiteral("Aktif Ada/Parsel")));
-    m_aktif = new QLabel;
-    QFont f = m_aktif->font();
-    f.setBold(true);
-    m_aktif->setFont(f);
-    active->addWidget(m_aktif);
-    auto* nav = new gui::DbNavigator(m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr);
-    nav->setVisibleButtons({gui::DbNavigator::First, gui::DbNavigator::Prior, gui::DbNavigator::Next,
-                            gui::DbNavigator::Last});
-    active->addWidget(nav);
-    active->addStretch(1);
-    v->addLayout(active);
-    return bar;
+    return menuBlock(strip, m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr, &m_aktif, bar, 1.0);
 }
 
 QWidget* TFrmTutanakDY::panelButtons(const QString& dsName)
@@ -317,7 +277,7 @@ QWidget* TFrmTutanakDY::recordTab(const QString& dsName, const std::vector<Field
         case FieldSpec::Person: {
             auto* combo = new gui::DbLookupCombo(d, f.field, kisiSec, QStringLiteral("KISI_ID"), QStringLiteral("KISI"));
             combo->setObjectName(dsName + QLatin1Char('.') + f.field);
-            auto* b = dots();
+            auto* b = dotsButton(nullptr);
             connect(b, &QToolButton::clicked, this, [this] { runMainAction(m_main, QStringLiteral("KisiGirRv")); });
             editor = withDots(combo, b);
             if (dsName == QLatin1String("Olu")) {
@@ -333,7 +293,7 @@ QWidget* TFrmTutanakDY::recordTab(const QString& dsName, const std::vector<Field
         case FieldSpec::Share: {
             auto* combo = new gui::DbLookupCombo(d, f.field, m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Kod_Pay")) : nullptr,
                                                  QStringLiteral("ID"), QStringLiteral("ADI"));
-            auto* b = dots();
+            auto* b = dotsButton(nullptr);
             connect(b, &QToolButton::clicked, this, [this] { runMainAction(m_main, QStringLiteral("PayGir")); });
             editor = withDots(combo, b);
             break;
@@ -499,13 +459,7 @@ void TFrmTutanakDY::updateTabs()
 
 void TFrmTutanakDY::updateHeader()
 {
-    db::Dataset* p = m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr;
-    if (!p || !p->isActive() || p->isEmpty()) {
-        m_aktif->setText(QStringLiteral("- / -"));
-        return;
-    }
-    m_aktif->setText(p->value(QStringLiteral("ADA")).toString() + QStringLiteral(" / ") +
-                     p->value(QStringLiteral("PARSEL")).toString());
+    m_aktif->setText(blockParcelText(m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr));
 }
 
 QStringList TFrmTutanakDY::visibleTabs() const

@@ -48,14 +48,6 @@ QGroupBox* group(const QString& title, QLayout* layout)
 }
 
 // A "..." button beside a lookup.
-QToolButton* dots(QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(QStringLiteral("..."));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 // A text column filled from a code list (the document kind from `KOD_BELGE`): a searchable
 // drop-down of the list's names that stores the chosen text; other texts may still be typed.
 class TextChoiceDelegate : public QStyledItemDelegate {
@@ -92,16 +84,6 @@ bool sameOrder(QString a, QString b)
     a.remove(QLatin1Char(' '));
     b.remove(QLatin1Char(' '));
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-QWidget* withDots(QWidget* field, QToolButton* button)
-{
-    auto* w = new QWidget;
-    auto* h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(field, 1);
-    h->addWidget(button);
-    return w;
 }
 
 } // namespace
@@ -214,8 +196,6 @@ void TFrmTutanakPage::openRecordText(const QString& caption, const QString& fiel
 QWidget* TFrmTutanakPage::buildMenuBar()
 {
     auto* bar = new QWidget(this);
-    auto* v = new QVBoxLayout(bar);
-    v->setContentsMargins(0, 0, 0, 0);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     const struct {
@@ -252,30 +232,9 @@ QWidget* TFrmTutanakPage::buildMenuBar()
     connect(yenile, &QToolButton::clicked, this, &TFrmTutanakPage::onParselYenile);
     buttons->addWidget(yenile);
     buttons->addStretch(1);
-    auto* scroll = new QScrollArea(bar);
     auto* strip = new QWidget;
     strip->setLayout(buttons);
-    scroll->setWidget(strip);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMaximumHeight(strip->sizeHint().height() + 18);
-    v->addWidget(scroll);
-
-    auto* active = new QHBoxLayout;
-    active->addWidget(new QLabel(QStringLiteral("Aktif Ada/Parsel"), bar));
-    m_aktif = new QLabel(bar);
-    QFont f = m_aktif->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    m_aktif->setFont(f);
-    active->addWidget(m_aktif);
-    auto* nav = new gui::DbNavigator(ds(QStringLiteral("Parsel")), bar);
-    nav->setVisibleButtons({gui::DbNavigator::First, gui::DbNavigator::Prior, gui::DbNavigator::Next,
-                            gui::DbNavigator::Last});
-    active->addWidget(nav);
-    active->addStretch(1);
-    v->addLayout(active);
-    return bar;
+    return menuBlock(strip, ds(QStringLiteral("Parsel")), &m_aktif, bar, 1.3);
 }
 
 QWidget* TFrmTutanakPage::buildParcelTab()
@@ -304,7 +263,7 @@ QWidget* TFrmTutanakPage::buildParcelTab()
                                            QStringLiteral("ID"), QStringLiteral("ADI"));
     auto* sokak = new gui::DbLookupCombo(p, QStringLiteral("SOKAK_MEVKI"), ds(QStringLiteral("Sokak_Mevki")),
                                          QStringLiteral("ID"), QStringLiteral("ADI"));
-    auto* sokakDots = dots(page);
+    auto* sokakDots = dotsButton(page);
     connect(sokakDots, &QToolButton::clicked, this,
             [this] { openCodeDialog(m_ctx, m_main, QStringLiteral("Sokak/Mevki Girişi")); });
     auto* tespit = new gui::DbLookupCombo(p, QStringLiteral("TESPIT"), ds(QStringLiteral("Kod_Tespit")),
@@ -347,7 +306,7 @@ QWidget* TFrmTutanakPage::buildParcelTab()
     auto* feeBox = group(QStringLiteral("Harc Bilgileri"), fee);
     m_birimDeger = new gui::DbLookupCombo(p, QStringLiteral("BIRIM_M2"), ds(QStringLiteral("Kod_Birimdeger")),
                                           QStringLiteral("BIRIM_DEGER"), QStringLiteral("BIRIM_DEGER"));
-    auto* birimDots = dots(page);
+    auto* birimDots = dotsButton(page);
     connect(birimDots, &QToolButton::clicked, this,
             [this] { openCodeDialog(m_ctx, m_main, QStringLiteral("Birim Metrekare Değeri")); });
     fee->addWidget(new QLabel(QStringLiteral("Birim M2 Değeri")), 0, 0);
@@ -539,7 +498,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
     auto* kv = new QVBoxLayout;
     m_kullanici = new gui::DbLookupCombo(p, QStringLiteral("KULLANICI"), kisiSec, QStringLiteral("KISI_ID"),
                                          QStringLiteral("KISI"));
-    auto* kDots = dots(page);
+    auto* kDots = dotsButton(page);
     connect(kDots, &QToolButton::clicked, this, [this] { runMainAction(QStringLiteral("KisiGirRv")); });
     kv->addWidget(withDots(m_kullanici, kDots));
     auto* kb = new QHBoxLayout;
@@ -637,7 +596,7 @@ QWidget* TFrmTutanakPage::buildObjectionsTab()
     auto* il = new QGridLayout;
     auto* kisi = new gui::DbLookupCombo(itiraz, QStringLiteral("KISI_ID"), ds(QStringLiteral("KisiSec")),
                                         QStringLiteral("KISI_ID"), QStringLiteral("KISI"));
-    auto* kDots = dots(page);
+    auto* kDots = dotsButton(page);
     connect(kDots, &QToolButton::clicked, this, [this] { runMainAction(QStringLiteral("KisiGirRv")); });
     il->addWidget(new QLabel(QStringLiteral("Adı Soyadı Baba Adı")), 0, 0);
     il->addWidget(withDots(kisi, kDots), 0, 1);
@@ -775,13 +734,7 @@ void TFrmTutanakPage::showSortMark()
 
 void TFrmTutanakPage::updateHeader()
 {
-    db::Dataset* p = ds(QStringLiteral("Parsel"));
-    if (!p || !p->isActive() || p->isEmpty()) {
-        m_aktif->setText(QStringLiteral("- / -"));
-        return;
-    }
-    m_aktif->setText(p->value(QStringLiteral("ADA")).toString() + QStringLiteral(" / ") +
-                     p->value(QStringLiteral("PARSEL")).toString());
+    m_aktif->setText(blockParcelText(ds(QStringLiteral("Parsel"))));
 }
 
 void TFrmTutanakPage::updateExemptState()
