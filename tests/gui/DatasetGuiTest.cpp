@@ -278,3 +278,27 @@ TEST_F(GuiFixture, EnterMovesToTheNextField)
 }
 
 } // namespace
+
+TEST_F(GuiFixture, GridDropsACancelledNewRowAndComboFollowsItsList)
+{
+    DatasetGrid grid(malik.get());
+    malik->last();
+    ASSERT_TRUE(malik->append());
+    EXPECT_EQ(grid.view()->currentIndex().row(), 2);
+    malik->cancel();
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK")).toInt(), 2);
+    EXPECT_EQ(malik->recordCount(), 2);
+
+    // A person added to the pick list can be chosen at once; a key missing from it shows empty.
+    DbLookupCombo combo(malik.get(), QStringLiteral("KISI_ID"), kisi.get(), QStringLiteral("KISI_ID"), QStringLiteral("AD"));
+    kisi->append();
+    kisi->setValue(QStringLiteral("AD"), QStringLiteral("Ömer"));
+    kisi->post();
+    const int i = combo.findText(QStringLiteral("Ömer"));
+    ASSERT_GT(i, 0);
+    combo.setCurrentIndex(i);
+    emit combo.activated(i);
+    EXPECT_EQ(malik->value(QStringLiteral("KISI_ID")).toInt(), kisi->value(QStringLiteral("KISI_ID")).toInt());
+    malik->setValue(QStringLiteral("KISI_ID"), 999);
+    EXPECT_EQ(combo.currentIndex(), 0);
+}
