@@ -1,6 +1,7 @@
 // The minutes entry screen ("Tutanak Ana Ekranı") on generated work areas of 1,000 and 20,000
 // parcels, offscreen:
 //  - opening the screen (built, shown, painted once): the two sizes should cost about the same;
+//  - opening the details window on the 20,000-parcel area;
 //  - one "next parcel" step with every grid of the screen repainted (the grids of hidden tabs
 //    are rendered too), with the parcel tab or the users tab in front.
 // The work areas come from the same generator as `orvanta-cli generate`, with a fixed seed.
@@ -15,6 +16,7 @@
 #include "db/UnitDM.h"
 #include "db/rules/RecordRules.h"
 #include "gui/DatasetGrid.h"
+#include "minutes/forms/UnitTutanakDY.h"
 #include "minutes/forms/UnitTutanakPage.h"
 
 #include <QApplication>
@@ -93,6 +95,27 @@ void BM_OpenScreen(benchmark::State& state)
     state.counters["parcels"] = a.dm.Parsel().recordCount();
 }
 BENCHMARK(BM_OpenScreen)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The details window ("Tutanak Detayları", F4) holds a dozen person lookups of its own.
+void BM_OpenDetails(benchmark::State& state)
+{
+    Area& a = area(20000);
+    a.dm.Parsel().first();
+    for (auto _ : state) {
+        auto* w = new minutes::TFrmTutanakDY(a.ctx);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->resize(1280, 800);
+        w->show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w->grab());
+        state.PauseTiming();
+        a.dm.cancelAll();
+        delete w;
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenDetails)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void BM_NextParcel(benchmark::State& state)
 {
