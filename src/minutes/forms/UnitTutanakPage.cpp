@@ -586,8 +586,8 @@ QWidget* TFrmTutanakPage::buildObjectionsTab()
     dava->setColumns({{QStringLiteral("DOSYA_NO"), QStringLiteral("Dosya No")},
                       {QStringLiteral("KAD_ONCESI"), QStringLiteral("Kadastro Öncesi Mahkeme Adı")},
                       {QStringLiteral("ILAN_SONRASI"), QStringLiteral("İlan Sonrası Mahkeme Adı")},
-                      {QStringLiteral("YUZOLCUM"), QStringLiteral("Dava Cinsi: Yüzölçüm")},
-                      {QStringLiteral("MALIK"), QStringLiteral("Dava Cinsi: Malik")}});
+                      {QStringLiteral("YUZOLCUM"), QStringLiteral("Dava Cinsi\nYüzölçüm")},
+                      {QStringLiteral("MALIK"), QStringLiteral("Dava Cinsi\nMalik")}});
     m_grids << dava;
     dl->addWidget(dava, 1);
     dl->addWidget(new gui::DbNavigator(ds(QStringLiteral("Dava"))));

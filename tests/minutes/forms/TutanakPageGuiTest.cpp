@@ -363,3 +363,21 @@ TEST(TutanakPage, RightsGridTakesRowsFromTheKeyboard)
         EXPECT_EQ(haklar.state() == db::DatasetState::Insert, c.inserting) << int(c.key);
     }
 }
+
+TEST(TutanakPage, LocalKeysChooseTheTabAndF10AddsAParcel)
+{
+    PageProject p(kOfficials);
+    minutes::TFrmTutanakPage w(p.ctx);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    const struct {
+        Qt::Key key;
+        int tab;
+    } cases[] = {{Qt::Key_F3, 1}, {Qt::Key_F9, 0}, {Qt::Key_F3, 1}, {Qt::Key_F10, 0}};
+    for (const auto& c : cases) {
+        QTest::keyClick(w.tabs(), c.key);
+        EXPECT_EQ(w.tabs()->currentIndex(), c.tab) << int(c.key);
+    }
+    EXPECT_EQ(p.dm.Parsel().state(), db::DatasetState::Insert);
+    EXPECT_EQ(p.stored("KAD_TEK1").toLongLong(), 501); // the defaults were posted before the new row
+}
