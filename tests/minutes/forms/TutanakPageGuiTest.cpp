@@ -164,6 +164,7 @@ TEST(TutanakPage, SortByColumnTitleShowsTheMark)
 {
     PageProject p(kOfficials);
     minutes::TFrmTutanakPage w(p.ctx);
+    minutes::TFrmTutanakPage other(p.ctx); // a second window on the same parcels follows
     const auto& cols = w.parselGrid()->model()->columns();
     int yuz = -1;
     for (size_t i = 0; i < cols.size(); ++i)
@@ -175,6 +176,7 @@ TEST(TutanakPage, SortByColumnTitleShowsTheMark)
     EXPECT_EQ(p.state.parcelSortOrder, QStringLiteral("YUZOLCUM"));
     EXPECT_EQ(p.dm.Parsel().value(0, QStringLiteral("ID")).toInt(), 2);
     EXPECT_EQ(w.parselGrid()->view()->horizontalHeader()->sortIndicatorSection(), yuz);
+    EXPECT_EQ(other.parselGrid()->view()->horizontalHeader()->sortIndicatorSection(), yuz);
 }
 
 TEST(MainWindowClose, AsksWhenEditsArePending)
@@ -380,4 +382,22 @@ TEST(TutanakPage, LocalKeysChooseTheTabAndF10AddsAParcel)
     }
     EXPECT_EQ(p.dm.Parsel().state(), db::DatasetState::Insert);
     EXPECT_EQ(p.stored("KAD_TEK1").toLongLong(), 501); // the defaults were posted before the new row
+}
+
+TEST(TutanakPage, DeceasedUsersCarryTheRedMark)
+{
+    PageProject p("INSERT INTO MALIK (PARSEL_ID, KISI_ID) VALUES (1, 501), (1, 503);");
+    minutes::TFrmTutanakPage w(p.ctx);
+    // A death date keyed elsewhere shows once the users tab is shown again.
+    p.dm.Conn().execute(QStringLiteral("UPDATE KISI SET OLM_TRH = '2001-02-03' WHERE KISI_ID = 501"));
+    w.tabs()->setCurrentIndex(1);
+    gui::DatasetTableModel* m = w.malikGrid()->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    const int olu = m->columnCount() - 1;
+    EXPECT_EQ(m->footerText(0), QStringLiteral("KAYIT SAYISI: 2"));
+    for (int r = 0; r < 2; ++r) {
+        const bool dead = p.dm.Malik().value(r, QStringLiteral("KISI_ID")).toInt() == 501;
+        EXPECT_EQ(m->index(r, olu).data(Qt::BackgroundRole).value<QColor>() == QColor(Qt::red), dead) << r;
+        EXPECT_EQ(m->index(r, olu).data(Qt::ForegroundRole).value<QColor>(), dead ? QColor(Qt::red) : QColor(Qt::white)) << r;
+    }
 }
