@@ -47,17 +47,19 @@ QImage& measureImage()
 
 const QFontMetricsF& metrics(const FontSpec& fontDef)
 {
-    // Layouts use a handful of fonts; their metrics are looked up once.
-    static QHash<QString, QFontMetricsF*> cache;
+    // Layouts use a handful of fonts; their metrics are looked up once and kept for the life of
+    // the process. The cache is never destroyed: font metrics must not outlive the font database,
+    // which goes before static objects do.
+    static auto* const cache = new QHash<QString, QFontMetricsF*>;
     const QString key = QStringLiteral("%1|%2|%3%4%5")
                             .arg(fontDef.family)
                             .arg(fontDef.sizePt)
                             .arg(int(fontDef.bold))
                             .arg(int(fontDef.italic))
                             .arg(int(fontDef.underline));
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, new QFontMetricsF(toQFont(fontDef), &measureImage()));
+    auto it = cache->find(key);
+    if (it == cache->end())
+        it = cache->insert(key, new QFontMetricsF(toQFont(fontDef), &measureImage()));
     return **it;
 }
 
