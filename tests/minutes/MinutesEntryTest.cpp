@@ -4,6 +4,7 @@
 #include "db/rules/RecordRules.h"
 #include "minutes/MinutesClearing.h"
 #include "minutes/MinutesEntry.h"
+#include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -14,22 +15,9 @@ using namespace orv;
 
 namespace {
 
-struct EntryProject {
-    test::TempHome home;
-    AppState state;
-    RecordingMessenger messenger;
-    NullProgress progress;
-    AppContext ctx{state, messenger, progress};
-    db::TFrmDm dm;
-
+struct EntryProject : test::TemplateProject {
     explicit EntryProject(const char* extraSql = "")
-    {
-        const QString path = home.file(QStringLiteral("giris.tkdb"));
-        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        {
-            db::Connection c(path);
-            c.execScript(QStringLiteral(
+        : TemplateProject(QStringLiteral("giris.tkdb"), QStringLiteral(
                 "DELETE FROM HARC; INSERT INTO HARC (BIL_TAPULU, BIL_TAPULUSUZ, BILM_TAPULU, BILM_TAPULUSUZ, MIN_HARC) "
                 "VALUES (9, 5.4, 4, 2, 50);"
                 "DELETE FROM KOD_CINSIYET; INSERT INTO KOD_CINSIYET (CINSIYET, YAKINLIK) VALUES ('ERKEK', 'Oğlu');"
@@ -37,12 +25,8 @@ struct EntryProject {
                 "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET) VALUES (501, 'Ali', 'Yılmaz', 'Hasan', 'ERKEK'),"
                 " (502, 'Deniz', 'Kara', 'Veli', 'BELİRSİZ'), (503, 'Can', 'Ak', 'Cem', 'ERKEK');"
                 "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, TAPULU) VALUES (1, 101, 1, 1000, 1), (2, 101, 2, 20, 0);")
-                + QString::fromUtf8(extraSql));
-        }
-        ctx.dm = &dm;
-        db::rules::attachRecordRules(dm, ctx);
-        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
-        messenger.clear();
+                + QString::fromUtf8(extraSql), Rules::Attached)
+    {
         EXPECT_TRUE(dm.Parsel().locate(QStringLiteral("ID"), 1));
     }
 

@@ -4,6 +4,7 @@
 #include "controls/forms/UnitHarc.h"
 #include "db/UnitDM.h"
 #include "gui/ScreenRegistry.h"
+#include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -17,31 +18,15 @@ using namespace orv;
 
 namespace {
 
-struct Project {
-    test::TempHome home;
-    AppState state;
-    RecordingMessenger messenger;
-    NullProgress progress;
-    AppContext ctx{state, messenger, progress};
-    db::TFrmDm dm;
-
+struct Project : test::TemplateProject {
     Project()
-    {
-        const QString path = home.file(QStringLiteral("harc.tkdb"));
-        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        {
-            db::Connection c(path);
-            c.execScript(QStringLiteral(
+        : TemplateProject(QStringLiteral("harc.tkdb"), QStringLiteral(
                 "DELETE FROM HARC; INSERT INTO HARC (BIL_TAPULU, BIL_TAPULUSUZ, BILM_TAPULU, BILM_TAPULUSUZ, MIN_HARC) "
                 "VALUES (9, 5.4, 5.4, 4, 0);"
                 "INSERT INTO KOD_NITELIK (ID, ADI, BIRIM_DEGER) VALUES (901, 'Deneme Tarla', 2);"
                 "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, NITELIK, TAPULU) VALUES (1, 101, 1, 1000, 901, 1), "
-                "(2, 101, 2, 2000, 901, 0);"));
-        }
-        ctx.dm = &dm;
-        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
-        messenger.clear();
+                "(2, 101, 2, 2000, 901, 0);"))
+    {
     }
 
     double fee(int id)

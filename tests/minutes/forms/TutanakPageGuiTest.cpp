@@ -10,6 +10,7 @@
 #include "minutes/forms/UnitTutanakDY.h"
 #include "minutes/forms/UnitTutanakFree.h"
 #include "minutes/forms/UnitTutanakPage.h"
+#include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -31,22 +32,9 @@ using namespace orv;
 
 namespace {
 
-struct PageProject {
-    test::TempHome home;
-    AppState state;
-    RecordingMessenger messenger;
-    NullProgress progress;
-    AppContext ctx{state, messenger, progress};
-    db::TFrmDm dm;
-
+struct PageProject : test::TemplateProject {
     explicit PageProject(const char* extraSql = "")
-    {
-        const QString path = home.file(QStringLiteral("sayfa.tkdb"));
-        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        {
-            db::Connection c(path);
-            c.execScript(QStringLiteral(
+        : TemplateProject(QStringLiteral("sayfa.tkdb"), QStringLiteral(
                 "DELETE FROM HARC; INSERT INTO HARC (BIL_TAPULU, BIL_TAPULUSUZ, BILM_TAPULU, BILM_TAPULUSUZ, MIN_HARC) "
                 "VALUES (9, 5.4, 4, 2, 50);"
                 "DELETE FROM KOD_CINSIYET; INSERT INTO KOD_CINSIYET (CINSIYET, YAKINLIK) VALUES ('ERKEK', 'Oğlu');"
@@ -54,12 +42,8 @@ struct PageProject {
                 "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET) VALUES (501, 'Ali', 'Yılmaz', 'Hasan', 'ERKEK'),"
                 " (503, 'Can', 'Ak', 'Cem', 'ERKEK');"
                 "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, TAPULU) VALUES (1, 101, 1, 1000, 1), (2, 101, 2, 20, 0);")
-                + QString::fromUtf8(extraSql));
-        }
-        ctx.dm = &dm;
-        db::rules::attachRecordRules(dm, ctx);
-        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
-        messenger.clear();
+                + QString::fromUtf8(extraSql), Rules::Attached)
+    {
         EXPECT_TRUE(dm.Parsel().locate(QStringLiteral("ID"), 1));
     }
 

@@ -15,6 +15,7 @@
 #include "minutes/forms/UnitRepTutanak.h"
 #include "minutes/MinutesPages.h"
 #include "reports/OutputSink.h"
+#include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
@@ -28,32 +29,16 @@ using namespace orv;
 
 namespace {
 
-struct Project {
-    test::TempHome home;
-    AppState state;
-    RecordingMessenger messenger;
-    NullProgress progress;
-    AppContext ctx{state, messenger, progress};
-    db::TFrmDm dm;
-
+struct Project : test::TemplateProject {
     explicit Project(bool withParcels)
-    {
-        const QString path = home.file(QStringLiteral("tutanak.tkdb"));
-        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        if (withParcels) {
-            db::Connection c(path);
-            c.execScript(QStringLiteral(
+        : TemplateProject(QStringLiteral("tutanak.tkdb"), withParcels ? QStringLiteral(
                 "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET) VALUES (1, 'Ali', 'Yılmaz', 'Hasan', 'ERKEK'),"
                 "(2, 'Hüsnü', 'Muhtaroğlu', 'Cafer', 'ERKEK');"
                 "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, NITELIK, EDINIM, KILITLI, MUHTAR) VALUES "
                 "(1, 101, 1, 1000, 1, 1, 0, 2), (2, 101, 2, 500, 1, 1, 1, NULL), (3, 101, 3, 700, 1, 1, 0, NULL);"
                 "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 1, 1), (2, 1, 1), (3, 1, 1);"
-                "INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM, EDNMEMO) VALUES (3, 'Üçüncü parselin metni', 'Üçüncü parselin metni');"));
-        }
-        ctx.dm = &dm;
-        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
-        messenger.clear();
+                "INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM, EDNMEMO) VALUES (3, 'Üçüncü parselin metni', 'Üçüncü parselin metni');") : QString())
+    {
     }
 };
 

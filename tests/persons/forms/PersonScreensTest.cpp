@@ -3,6 +3,7 @@
 #include "db/UnitDM.h"
 #include "gui/ScreenRegistry.h"
 #include "persons/forms/PersonScreens.h"
+#include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -14,27 +15,13 @@ using namespace orv;
 
 namespace {
 
-struct Project {
-    test::TempHome home;
-    AppState state;
-    RecordingMessenger messenger{true};
-    NullProgress progress;
-    AppContext ctx{state, messenger, progress};
-    db::TFrmDm dm;
-
+struct Project : test::TemplateProject {
     Project()
+        : TemplateProject(QStringLiteral("sabit.tkdb"),
+                          QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM) VALUES (1, 101, 1, 1000), (2, 102, 1, 50);"
+                                         "DELETE FROM MUHTAR; DELETE FROM KAD_TEK; DELETE FROM BILIRKISI;"),
+                          Rules::Off, true)
     {
-        const QString path = home.file(QStringLiteral("sabit.tkdb"));
-        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        {
-            db::Connection c(path);
-            c.execScript(QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM) VALUES (1, 101, 1, 1000), (2, 102, 1, 50);"
-                                        "DELETE FROM MUHTAR; DELETE FROM KAD_TEK; DELETE FROM BILIRKISI;"));
-        }
-        ctx.dm = &dm;
-        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
-        messenger.clear();
     }
 };
 

@@ -6,6 +6,7 @@
 #include "gui/GridExportService.h"
 #include "gui/ScreenRegistry.h"
 #include "records/ParcelSelect.h"
+#include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -22,30 +23,16 @@ using namespace orv;
 
 namespace {
 
-struct Project {
-    test::TempHome home;
-    AppState state;
-    RecordingMessenger messenger;
-    NullProgress progress;
-    AppContext ctx{state, messenger, progress};
-    db::TFrmDm dm;
-
+struct Project : test::TemplateProject {
     // Parcels: 101/5 open, 101/12 open and marked for re-examination, 102/5 locked,
     // 1015/3 open, 203/7 locked and marked.
     explicit Project(bool withParcels = true)
+        : TemplateProject(QStringLiteral("parsel.tkdb"),
+                          withParcels ? QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, KILITLI, INCELENECEK) VALUES "
+                                                       "(1, 101, 5, 1000, 0, 0), (2, 101, 12, 2000, 0, 1), (3, 102, 5, 3000, 1, 0), "
+                                                       "(4, 1015, 3, 400, NULL, NULL), (5, 203, 7, 500, 1, 1);")
+                                      : QString())
     {
-        const QString path = home.file(QStringLiteral("parsel.tkdb"));
-        QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        if (withParcels) {
-            db::Connection c(path);
-            c.execScript(QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, KILITLI, INCELENECEK) VALUES "
-                                        "(1, 101, 5, 1000, 0, 0), (2, 101, 12, 2000, 0, 1), (3, 102, 5, 3000, 1, 0), "
-                                        "(4, 1015, 3, 400, NULL, NULL), (5, 203, 7, 500, 1, 1);"));
-        }
-        ctx.dm = &dm;
-        EXPECT_TRUE(app::prepareDataModule(dm, path, ctx)) << messenger.texts().join('\n').toStdString();
-        messenger.clear();
     }
 
     QStringList shown()
