@@ -7,6 +7,7 @@
 // Matching is on block and parcel number alone. The staging table is emptied at the start of every
 // read and when the list is closed, so rows of an earlier run never join a later transfer.
 
+#include "common/AppState.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "import/ParcelListReader.h"
@@ -22,6 +23,19 @@ class Connection;
 namespace orv::importer {
 
 enum class ParcelListKind { Cks, Imr };
+
+// The parcel-import flag (read by the parcel rules) is up while one import runs, whichever way it
+// ends.
+class ImportFlag {
+public:
+    explicit ImportFlag(AppState& state) : m_state(state) { m_state.parcelImport = true; }
+    ~ImportFlag() { m_state.parcelImport = false; }
+    ImportFlag(const ImportFlag&) = delete;
+    ImportFlag& operator=(const ImportFlag&) = delete;
+
+private:
+    AppState& m_state;
+};
 
 // "Eşleşen Kayıtları Aktarma": only the parcels that are new are added.
 // "Eşleşen Kayıtları Güncelle": matched parcels take the sheet and area of the list; nothing is added.

@@ -227,20 +227,9 @@ TFrmPlist* readParcelList(gui::ScreenEnv& env, const QString& filePath, ParcelLi
 
 namespace {
 
-// The parcel-import flag is up from before the file dialog until the command ends.
-class ImportFlag {
-public:
-    explicit ImportFlag(AppState& state) : m_state(state) { m_state.parcelImport = true; }
-    ~ImportFlag() { m_state.parcelImport = false; }
-    ImportFlag(const ImportFlag&) = delete;
-    ImportFlag& operator=(const ImportFlag&) = delete;
-
-private:
-    AppState& m_state;
-};
-
 void readFromDialog(gui::ScreenEnv& env, ParcelListKind kind)
 {
+    // Up from before the file dialog until the command ends.
     ImportFlag flag(env.ctx.state);
     const QString filter = kind == ParcelListKind::Cks ? QStringLiteral("Parsel Listesi (*.cks *.CKS)")
                                                        : QStringLiteral("EGHAS Parsel Listesi (*.IMR *.imr)");

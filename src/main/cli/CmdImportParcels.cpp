@@ -11,18 +11,6 @@
 namespace orv::cli {
 namespace {
 
-// The parcel-import flag is up while the command runs, whichever way it ends.
-class ImportFlag {
-public:
-    explicit ImportFlag(AppState& state) : m_state(state) { m_state.parcelImport = true; }
-    ~ImportFlag() { m_state.parcelImport = false; }
-    ImportFlag(const ImportFlag&) = delete;
-    ImportFlag& operator=(const ImportFlag&) = delete;
-
-private:
-    AppState& m_state;
-};
-
 int runImportParcels(Context& ctx)
 {
     const QString project = ctx.takePositional(QStringLiteral("PROJE"));
@@ -45,7 +33,7 @@ int runImportParcels(Context& ctx)
         return Failure;
     }
 
-    ImportFlag flag(ctx.state);
+    importer::ImportFlag flag(ctx.state);
     try {
         db::Connection connection(project);
         importer::CksLayout layout;
