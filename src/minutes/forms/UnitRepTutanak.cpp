@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -102,13 +103,16 @@ QWidget* TFrmTutanakRep::buildTextTab()
     m_commissionEditor->setFont(arial);
     m_commissionEditor->hide();
     textLayout->addWidget(m_commissionEditor, 1);
-    auto* boxes = new QHBoxLayout;
+    // Two rows of boxes, so that the window fits a laptop screen beside the parcel panel.
+    auto* boxes = new QGridLayout;
     m_commission = new QCheckBox(QStringLiteral("Komisyon Tutanağı"), tab);
     m_officials = new QCheckBox(QStringLiteral("Görevli Adlarını Edinme Sebebine Ekle"), tab);
     m_tcKimlik = new QCheckBox(QStringLiteral("TC Kimlik No' sunu tutanağa ekle"), tab);
     m_senet = new QCheckBox(QStringLiteral("Senetsiz/Bulunamadı Ekle"), tab);
-    for (QCheckBox* b : {m_commission, m_officials, m_tcKimlik, m_senet})
-        boxes->addWidget(b);
+    boxes->addWidget(m_commission, 0, 0);
+    boxes->addWidget(m_officials, 0, 1);
+    boxes->addWidget(m_senet, 1, 0);
+    boxes->addWidget(m_tcKimlik, 1, 1);
     textLayout->addLayout(boxes);
     connect(m_commission, &QCheckBox::toggled, this, &TFrmTutanakRep::setCommissionMode);
     // The other boxes keep their state in the settings file.
@@ -212,6 +216,8 @@ QWidget* TFrmTutanakRep::buildParcelPanel()
         users->setObjectName(QStringLiteral("KullaniciGrid"));
         users->setColumns({{QStringLiteral("MALIKAD"), QStringLiteral("Kullanıcı"), true},
                            {QStringLiteral("PAYI"), QStringLiteral("Hisse"), true}});
+        // The user's whole name takes what the share leaves.
+        users->view()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         v->addWidget(users, 1);
     }
     return box;
