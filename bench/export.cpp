@@ -1,6 +1,6 @@
 // Grid export of an owner list of a whole work area (60,000 rows, 8 columns) to each format, and
-// the parcel list import of 20,000 parcels (read, stage, transfer) against the bare inserts that
-// bound it.
+// the parcel list import of 20,000 parcels (read, stage, transfer) against the bare inserts and
+// the bare updates that bound its two modes.
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
@@ -128,6 +128,37 @@ void BM_BareParcelInserts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kParcels);
 }
 BENCHMARK(BM_BareParcelInserts)->Unit(benchmark::kMillisecond);
+
+// The floor of the update mode: 20,000 prepared updates of the same values, one per parcel found
+// by its block and parcel, in one transaction.
+void BM_BareParcelUpdates(benchmark::State& state)
+{
+    const auto rows = [] {
+        importer::CksLayout layout;
+        return importer::readCks(cksList(), layout, {}).rows;
+    }();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::Connection c(dir.filePath(QStringLiteral("p.tkdb")), db::Connection::Mode::ReadWriteCreate);
+        createTables(c);
+        c.execScript(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
+            "INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM, TESPIT) SELECT 100 + i / 100, 1 + i % 100, 1000, 4 FROM n;"));
+        state.ResumeTiming();
+        db::Transaction tx(c);
+        db::Statement upd(c, QStringLiteral("UPDATE PARSEL SET PAFTA = ?, YUZOLCUM = ?, Ha = ?, m = ?, dm = ? "
+                                            "WHERE ADA = ? AND PARSEL = ?"));
+        for (const auto& r : rows) {
+            upd.reset();
+            upd.bindAll({r.pafta, *r.yuzolcum, r.ha, r.m, r.dm, *r.ada, *r.parsel});
+            upd.exec();
+        }
+        tx.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kParcels);
+}
+BENCHMARK(BM_BareParcelUpdates)->Unit(benchmark::kMillisecond);
 
 // Read, stage and transfer a 20,000-parcel list; with state.range(0) = 1 the project already holds
 // every parcel and the transfer updates them.

@@ -14,10 +14,21 @@ AreaTexts areaTexts(double squareMetres)
     const long long hectares = cents / 1000000;
     const long long metres = (cents / 100) % 10000;
     const long long decimetres = cents % 100;
+    // Written digit by digit: a parcel list of a whole village asks for these texts row by row.
     AreaTexts t;
-    t.ha = hectares == 0 ? QStringLiteral("-") : QStringLiteral("-%1-").arg(hectares);
-    t.m = QString::number(metres).rightJustified(4, QLatin1Char('0'));
-    t.dm = QString::number(decimetres).rightJustified(2, QLatin1Char('0'));
+    if (hectares == 0) {
+        t.ha = QStringLiteral("-");
+    } else {
+        t.ha.reserve(22);
+        t.ha += QLatin1Char('-');
+        t.ha += QString::number(hectares);
+        t.ha += QLatin1Char('-');
+    }
+    const char16_t m[4] = {char16_t(u'0' + metres / 1000), char16_t(u'0' + metres / 100 % 10),
+                           char16_t(u'0' + metres / 10 % 10), char16_t(u'0' + metres % 10)};
+    t.m = QString(reinterpret_cast<const QChar*>(m), 4);
+    const char16_t dm[2] = {char16_t(u'0' + decimetres / 10), char16_t(u'0' + decimetres % 10)};
+    t.dm = QString(reinterpret_cast<const QChar*>(dm), 2);
     return t;
 }
 

@@ -155,6 +155,20 @@ QStringView leftTrimmed(QStringView s)
 
 std::optional<qint64> parseInteger(QStringView text)
 {
+    // Plain digits, as lists write blocks and parcels, are read here; anything else as Qt reads it.
+    if (!text.isEmpty() && text.size() <= 18) {
+        qint64 v = 0;
+        bool digits = true;
+        for (QChar ch : text) {
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
+                digits = false;
+                break;
+            }
+            v = v * 10 + (ch.unicode() - u'0');
+        }
+        if (digits)
+            return v;
+    }
     bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(v) : std::nullopt;
@@ -335,6 +349,8 @@ ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAr
         sheetCell = 5;
     }
 
+    read.rows.reserve(static_cast<size_t>(n - i));
+
     // The rows: runs of │ lines after a ├ line, in every table of the file. A ├ line that ends a run
     // (a table drawn with a rule between its rows) opens the next one, so no row is passed over.
     QString carriedBlock;
@@ -397,6 +413,7 @@ ParcelListRead readImr(const QByteArray& bytes)
         rest = s.sliced(at).trimmed();
         return true;
     };
+    read.rows.reserve(static_cast<size_t>(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
         const QStringView t = lines[i].trimmed();
         if (t.isEmpty())

@@ -70,8 +70,10 @@ GridCell textCell(const QVariant& value)
 {
     GridCell c;
     c.text = valueAsText(value);
-    c.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    c.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (c.text.contains(QLatin1Char('\r'))) {
+        c.text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        c.text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     c.kind = c.text.isEmpty() ? GridCell::Kind::Empty : GridCell::Kind::Text;
     return c;
 }
