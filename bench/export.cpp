@@ -103,35 +103,16 @@ void createTables(db::Connection& c)
     db::schema::createSchema(c);
 }
 
-// The floor: 20,000 prepared inserts of the same values into PARSEL in one transaction.
-void BM_BareParcelInserts(benchmark::State& state)
+void addEveryParcel(db::Connection& c)
 {
-    const auto rows = [] {
-        importer::CksLayout layout;
-        return importer::readCks(cksList(), layout, {}).rows;
-    }();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        db::Connection c(dir.filePath(QStringLiteral("p.tkdb")), db::Connection::Mode::ReadWriteCreate);
-        createTables(c);
-        state.ResumeTiming();
-        db::Transaction tx(c);
-        db::Statement ins(c, QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm) VALUES (?,?,?,?,?,?,?)"));
-        for (const auto& r : rows) {
-            ins.reset();
-            ins.bindAll({*r.ada, *r.parsel, r.pafta, *r.yuzolcum, r.ha, r.m, r.dm});
-            ins.exec();
-        }
-        tx.commit();
-    }
-    state.SetItemsProcessed(state.iterations() * kParcels);
+    c.execScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
+        "INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM, TESPIT) SELECT 100 + i / 100, 1 + i % 100, 1000, 4 FROM n;"));
 }
-BENCHMARK(BM_BareParcelInserts)->Unit(benchmark::kMillisecond);
 
-// The floor of the update mode: 20,000 prepared updates of the same values, one per parcel found
-// by its block and parcel, in one transaction.
-void BM_BareParcelUpdates(benchmark::State& state)
+// The floors of the two import modes: 20,000 prepared statements of the list's values in one
+// transaction, on an empty project (inserts) or on one that holds every parcel (updates).
+void bareStatements(benchmark::State& state, bool update)
 {
     const auto rows = [] {
         importer::CksLayout layout;
@@ -142,22 +123,27 @@ void BM_BareParcelUpdates(benchmark::State& state)
         QTemporaryDir dir;
         db::Connection c(dir.filePath(QStringLiteral("p.tkdb")), db::Connection::Mode::ReadWriteCreate);
         createTables(c);
-        c.execScript(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
-            "INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM, TESPIT) SELECT 100 + i / 100, 1 + i % 100, 1000, 4 FROM n;"));
+        if (update)
+            addEveryParcel(c);
         state.ResumeTiming();
         db::Transaction tx(c);
-        db::Statement upd(c, QStringLiteral("UPDATE PARSEL SET PAFTA = ?, YUZOLCUM = ?, Ha = ?, m = ?, dm = ? "
-                                            "WHERE ADA = ? AND PARSEL = ?"));
+        db::Statement st(c, update ? QStringLiteral("UPDATE PARSEL SET PAFTA = ?, YUZOLCUM = ?, Ha = ?, m = ?, dm = ? "
+                                                    "WHERE ADA = ? AND PARSEL = ?")
+                                   : QStringLiteral("INSERT INTO PARSEL (PAFTA, YUZOLCUM, Ha, m, dm, ADA, PARSEL) "
+                                                    "VALUES (?,?,?,?,?,?,?)"));
         for (const auto& r : rows) {
-            upd.reset();
-            upd.bindAll({r.pafta, *r.yuzolcum, r.ha, r.m, r.dm, *r.ada, *r.parsel});
-            upd.exec();
+            st.reset();
+            st.bindAll({r.pafta, *r.yuzolcum, r.ha, r.m, r.dm, *r.ada, *r.parsel});
+            st.exec();
         }
         tx.commit();
     }
     state.SetItemsProcessed(state.iterations() * kParcels);
 }
+
+void BM_BareParcelInserts(benchmark::State& state) { bareStatements(state, false); }
+void BM_BareParcelUpdates(benchmark::State& state) { bareStatements(state, true); }
+BENCHMARK(BM_BareParcelInserts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareParcelUpdates)->Unit(benchmark::kMillisecond);
 
 // Read, stage and transfer a 20,000-parcel list; with state.range(0) = 1 the project already holds
@@ -178,9 +164,7 @@ void BM_ImportParcelList(benchmark::State& state)
         db::Connection c(dir.filePath(QStringLiteral("p.tkdb")), db::Connection::Mode::ReadWriteCreate);
         createTables(c);
         if (update)
-            c.execScript(QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
-                "INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM, TESPIT) SELECT 100 + i / 100, 1 + i % 100, 1000, 4 FROM n;"));
+            addEveryParcel(c);
         RecordingMessenger messenger;
         NullProgress progress;
         state.ResumeTiming();
