@@ -74,12 +74,13 @@ void paintGrids(const minutes::TFrmTutanakPage& w, QImage& canvas)
     }
 }
 
-void BM_OpenScreen(benchmark::State& state)
+// Opens and paints a new window of the screen on the area's first parcel, as often as asked.
+template <typename Screen>
+void openRepeatedly(benchmark::State& state, Area& a)
 {
-    Area& a = area(static_cast<int>(state.range(0)));
     a.dm.Parsel().first();
     for (auto _ : state) {
-        auto* w = new minutes::TFrmTutanakPage(a.ctx);
+        auto* w = new Screen(a.ctx);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->resize(1280, 800);
         w->show();
@@ -92,6 +93,12 @@ void BM_OpenScreen(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+void BM_OpenScreen(benchmark::State& state)
+{
+    Area& a = area(static_cast<int>(state.range(0)));
+    openRepeatedly<minutes::TFrmTutanakPage>(state, a);
     state.counters["parcels"] = a.dm.Parsel().recordCount();
 }
 BENCHMARK(BM_OpenScreen)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -99,21 +106,7 @@ BENCHMARK(BM_OpenScreen)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->
 // The details window ("Tutanak Detayları", F4) holds a dozen person lookups of its own.
 void BM_OpenDetails(benchmark::State& state)
 {
-    Area& a = area(20000);
-    a.dm.Parsel().first();
-    for (auto _ : state) {
-        auto* w = new minutes::TFrmTutanakDY(a.ctx);
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->resize(1280, 800);
-        w->show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(w->grab());
-        state.PauseTiming();
-        a.dm.cancelAll();
-        delete w;
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
+    openRepeatedly<minutes::TFrmTutanakDY>(state, area(20000));
 }
 BENCHMARK(BM_OpenDetails)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

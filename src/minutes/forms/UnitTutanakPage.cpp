@@ -186,10 +186,10 @@ void TFrmTutanakPage::openRecordText(const QString& caption, const QString& fiel
     const gui::RecordViewSpec* base = gui::recordViewSpec(caption);
     if (!haklar || !haklar->isActive() || !base)
         return;
-    gui::RecordViewSpec spec = *base;
-    spec.fields = {{field, label, gui::RecordViewField::Kind::Memo, {}}};
-    spec.startNew = false;
-    gui::RecordViewDialog dlg(haklar, spec, this);
+    gui::RecordViewSpec view = *base;
+    view.fields = {{field, label, gui::RecordViewField::Kind::Memo, {}}};
+    view.startNew = false;
+    gui::RecordViewDialog dlg(haklar, view, this);
     dlg.exec();
 }
 
