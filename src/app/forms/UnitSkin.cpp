@@ -1,7 +1,8 @@
 #include "app/forms/UnitSkin.h"
 
+#include "app/forms/Screens.h"
 #include "app/Skins.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,7 +24,7 @@ QString applyConfiguredSkin()
 
 namespace {
 
-void onSkinSec(gui::ScreenEnv& env)
+void onSkinSec(app::ScreenEnv& env)
 {
     const QString path =
         QFileDialog::getOpenFileName(env.mainWindow, skinDialogTitle(), skinFolder(), skinDialogFilter());
@@ -37,7 +38,11 @@ void onSkinSec(gui::ScreenEnv& env)
     applySkinStyleSheet(choice.styleSheet);
 }
 
-const gui::ScreenRegistrar skinSec(QStringLiteral("SkinSec"), onSkinSec);
-
 } // namespace
+
+void registerSkinScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("SkinSec"), onSkinSec);
+}
+
 } // namespace orv::app

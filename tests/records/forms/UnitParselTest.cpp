@@ -4,10 +4,11 @@
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/GridExportService.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "records/ParcelSelect.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
+#include "support/ProgramScreens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,18 +83,20 @@ TEST(ParcelListScreen, OpenerRefusesAnEmptyProject)
     EXPECT_EQ(records::openParcelList(p.ctx), nullptr);
     EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral("Projede kayıtlı parsel yok.")});
 
-    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+    const app::ScreenRegistry screens = test::programScreens();
+    const app::ScreenOpener* opener = screens.find(QStringLiteral("ParselList"));
     ASSERT_NE(opener, nullptr);
 }
 
 TEST(ParcelListScreen, RegisteredActionOpensTheScreen)
 {
     Project p;
-    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+    const app::ScreenRegistry screens = test::programScreens();
+    const app::ScreenOpener* opener = screens.find(QStringLiteral("ParselList"));
     ASSERT_NE(opener, nullptr);
     // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
     const QWidgetList before = QApplication::topLevelWidgets();
-    gui::ScreenEnv env{p.ctx};
+    app::ScreenEnv env{p.ctx};
     (*opener)(env);
     records::TFrmParsel* found = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())

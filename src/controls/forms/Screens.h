@@ -1,0 +1,14 @@
+#pragma once
+// The control screens: buildings ("BINA") and fees ("HarcHesapla", "HarcYuvarla").
+
+#include "app/ScreenRegistry.h"
+
+namespace orv::controls {
+
+void registerScreens(app::ScreenRegistry& registry);
+
+// One per screen file.
+void registerBinaScreens(app::ScreenRegistry& registry);
+void registerHarcScreens(app::ScreenRegistry& registry);
+
+} // namespace orv::controls

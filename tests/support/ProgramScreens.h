@@ -1,0 +1,15 @@
+#pragma once
+// The program's screens as main() registers them, built afresh for one test (GUI tests only).
+#include "app/ScreenRegistry.h"
+#include "app/forms/Registration.h"
+
+namespace orv::test {
+
+inline app::ScreenRegistry programScreens()
+{
+    app::ScreenRegistry registry;
+    app::registerAllScreens(registry);
+    return registry;
+}
+
+} // namespace orv::test
