@@ -20,6 +20,12 @@ const QStringList& startupOrder()
     return order;
 }
 
+StartupRegistry& StartupRegistry::instance()
+{
+    static StartupRegistry r;
+    return r;
+}
+
 void StartupRegistry::add(const QString& instanceName, StartupCreator create)
 {
     m_entries.push_back({instanceName, std::move(create)});
@@ -36,9 +42,9 @@ void StartupSequence::add(const QString& instanceName, std::function<void()> cre
     m_steps.insert(at, Step{instanceName, std::move(create)});
 }
 
-void StartupSequence::addRegistered(const StartupRegistry& registry, StartupEnv& env)
+void StartupSequence::addRegistered(StartupEnv& env)
 {
-    for (const auto& e : registry.entries()) {
+    for (const auto& e : StartupRegistry::instance().entries()) {
         StartupCreator create = e.create;
         add(e.instanceName, [&env, create] { create(env); });
     }

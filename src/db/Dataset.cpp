@@ -1,7 +1,6 @@
 #include "db/Dataset.h"
 
 #include "db/DatasetInternal.h"
-#include "db/Schema.h"
 
 #include "common/Dates.h"
 #include "common/TurkishText.h"
@@ -22,7 +21,7 @@ const QString kRowIdField = QStringLiteral("__ROWID");
 
 } // namespace
 
-using schema::quoted;
+using datasetvalues::quoted;
 
 Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
     : QObject(parent), m_conn(&connection), m_name(name)

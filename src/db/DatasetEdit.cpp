@@ -3,13 +3,12 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/DatasetInternal.h"
-#include "db/Schema.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 
 namespace orv::db {
 
-using schema::quoted;
+using datasetvalues::quoted;
 
 // ---------------------------------------------------------------- editing
 

@@ -4,7 +4,6 @@
 #include "db/DatasetText.h"
 #include "db/DatasetInternal.h"
 #include "db/DbError.h"
-#include "db/ValueKind.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -16,7 +15,18 @@ namespace datasetvalues {
 
 bool isNumeric(const QVariant& v)
 {
-    return isNumber(v) || v.typeId() == QMetaType::Bool;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int compareValues(const QVariant& a, const QVariant& b)

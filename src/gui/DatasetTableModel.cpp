@@ -2,7 +2,6 @@
 
 #include "common/Dates.h"
 #include "db/DbError.h"
-#include "db/ValueKind.h"
 
 #include <QMessageBox>
 
@@ -157,7 +156,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
             return v.toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
-        if (db::isNumber(v))
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case ValueRole:

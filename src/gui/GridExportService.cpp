@@ -16,7 +16,7 @@
 namespace orv::gui {
 namespace {
 
-using grid::ExportFormat;
+using lists::ExportFormat;
 
 GridExportService::SaveChoice askWithFileDialog(QWidget* parent, const QString& title, const QString& directory,
                                                 const QStringList& filters)
@@ -36,7 +36,7 @@ std::optional<ExportFormat> formatOfFilter(const QString& filter)
         return std::nullopt;
     QString pattern = filter.mid(star + 1);
     pattern.chop(pattern.endsWith(QLatin1Char(')')) ? 1 : 0);
-    return grid::formatFromFileName(pattern.trimmed());
+    return lists::formatFromFileName(pattern.trimmed());
 }
 
 } // namespace
@@ -57,7 +57,7 @@ QStringList GridExportService::htmlFilters()
     return {QStringLiteral("HTML (*.html)")};
 }
 
-std::unique_ptr<grid::GridSource> GridExportService::gridOf(QAbstractItemView* view, const QString& caption)
+std::unique_ptr<lists::GridSource> GridExportService::gridOf(QAbstractItemView* view, const QString& caption)
 {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     std::vector<int> columns;
@@ -74,23 +74,23 @@ std::unique_ptr<grid::GridSource> GridExportService::gridOf(QAbstractItemView* v
         }
         // A view whose every column is hidden exports nothing rather than everything.
         if (columns.empty())
-            return std::make_unique<grid::GridTable>(caption, std::vector<grid::GridColumn>{});
+            return std::make_unique<lists::GridTable>(caption, std::vector<lists::GridColumn>{});
     }
     // A dataset grid shows formatted texts; its raw values keep numbers, dates and flags typed.
-    int valueRole = grid::kExportValueRole;
+    int valueRole = lists::kExportValueRole;
     QAbstractItemModel* base = model;
     while (auto* proxy = qobject_cast<QAbstractProxyModel*>(base))
         base = proxy->sourceModel();
     if (qobject_cast<DatasetTableModel*>(base))
         valueRole = DatasetTableModel::ValueRole;
-    return std::make_unique<grid::ModelGridSource>(model, caption, std::move(columns), valueRole);
+    return std::make_unique<lists::ModelGridSource>(model, caption, std::move(columns), valueRole);
 }
 
-grid::ExportResult GridExportService::exportTo(const QString& fileName, grid::ExportFormat format) const
+lists::ExportResult GridExportService::exportTo(const QString& fileName, lists::ExportFormat format) const
 {
-    const QString path = grid::withExtension(fileName, format);
+    const QString path = lists::withExtension(fileName, format);
     const auto grid = gridOf(m_view, m_caption);
-    return grid::writeGrid(*grid, path, format);
+    return lists::writeGrid(*grid, path, format);
 }
 
 QString GridExportService::exportExcel()
@@ -103,7 +103,7 @@ QString GridExportService::exportHtml()
     return run(QStringLiteral("HTML Kaydet"), htmlFilters(), ExportFormat::Html);
 }
 
-QString GridExportService::run(const QString& title, const QStringList& filters, grid::ExportFormat fallback)
+QString GridExportService::run(const QString& title, const QStringList& filters, lists::ExportFormat fallback)
 {
     QString start = m_directory.isEmpty() ? QDir::homePath() : m_directory;
     if (!m_suggestedName.isEmpty())
@@ -114,14 +114,14 @@ QString GridExportService::run(const QString& title, const QStringList& filters,
 
     // A name typed with one of the offered extensions chooses that format; otherwise the filter does.
     ExportFormat format = formatOfFilter(choice.selectedFilter).value_or(fallback);
-    if (const auto typed = grid::formatFromFileName(choice.fileName)) {
+    if (const auto typed = lists::formatFromFileName(choice.fileName)) {
         for (const QString& f : filters)
             if (formatOfFilter(f) == typed)
                 format = *typed;
     }
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const grid::ExportResult result = exportTo(choice.fileName, format);
+    const lists::ExportResult result = exportTo(choice.fileName, format);
     QGuiApplication::restoreOverrideCursor();
     if (!result.ok) {
         m_messenger.error(result.error);

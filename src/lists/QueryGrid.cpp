@@ -5,26 +5,26 @@
 
 namespace orv::lists {
 
-grid::ColumnType columnTypeOfDeclared(const QString& declType)
+ColumnType columnTypeOfDeclared(const QString& declType)
 {
     const QString t = declType.trimmed().toUpper();
     if (t == QLatin1String("YESNO") || t == QLatin1String("BIT") || t == QLatin1String("BOOLEAN") || t == QLatin1String("LOGICAL"))
-        return grid::ColumnType::Boolean;
+        return ColumnType::Boolean;
     if (t.startsWith(QLatin1String("DATE")) || t.startsWith(QLatin1String("TIMESTAMP")))
-        return grid::ColumnType::Date;
+        return ColumnType::Date;
     if (db::Connection::isIntegerType(t))
-        return grid::ColumnType::Integer;
+        return ColumnType::Integer;
     if (db::Connection::isFloatType(t))
-        return grid::ColumnType::Float;
-    return grid::ColumnType::Text;
+        return ColumnType::Float;
+    return ColumnType::Text;
 }
 
-grid::GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql, const QVariantList& params)
+GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql, const QVariantList& params)
 {
     db::Statement st(connection, sql);
     st.bindAll(params);
     const int cols = st.columnCount();
-    std::vector<grid::GridColumn> columns(cols);
+    std::vector<GridColumn> columns(cols);
     std::vector<bool> declared(cols, false);
     for (int c = 0; c < cols; ++c) {
         columns[c].title = st.columnName(c);
@@ -42,14 +42,14 @@ grid::GridTable queryGrid(db::Connection& connection, const QString& caption, co
             QVariant v = st.value(c);
             // A computed column takes the type of its first value.
             if (!declared[c] && !v.isNull()) {
-                columns[c].type = grid::ModelGridSource::typeOf(v);
+                columns[c].type = ModelGridSource::typeOf(v);
                 declared[c] = true;
             }
             row.push_back(std::move(v));
         }
         rows.push_back(std::move(row));
     }
-    grid::GridTable table(caption, std::move(columns));
+    GridTable table(caption, std::move(columns));
     table.reserve(static_cast<int>(rows.size()));
     for (auto& r : rows)
         table.addRow(std::move(r));

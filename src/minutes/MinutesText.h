@@ -77,8 +77,8 @@ int replaceKeyword(QTextDocument& doc, const QString& keyword, const QString& va
 
 // Keywords that expand() fills by itself (without KOD_RAPOR).
 QStringList builtInKeywords();
-// The KOD_RAPOR rows the shipped templates rely on (db/KeywordRows.h).
-using db::standardKeywordRows;
+// The KOD_RAPOR rows the shipped templates rely on; a new project's keyword table starts with them.
+QList<KeywordDef> standardKeywordRows();
 // The "$…" words of a text, in order of appearance, each once (a sentence's full stop after a
 // keyword is not part of it).
 QStringList keywordsIn(const QString& text);

@@ -1,13 +1,10 @@
 #pragma once
-// The printed outputs by report name ("RPASKI", "RPPARSEL", …), each with a function that builds
-// the layout and its pipelines for a project. The command line's `print` command and the screens
-// find layouts by that name. The program owns one registry and fills it once at start through
-// app::registerAllReports (app/Registration.h); each area adds its layouts there:
+// Every printed output registers its layout here under its report name ("RPASKI", "RPPARSEL", …)
+// with a function that builds the layout and its pipelines for a project. The command line's
+// `print` command and the screens find layouts by that name.
 //
-//   void orv::records::registerReports(reports::ReportRegistry& registry)
-//   {
-//       registry.add(QStringLiteral("RPPARSEL"), QStringLiteral("Parsel listesi"), layouts::buildParselList);
-//   }
+//   const orv::reports::ReportRegistrar reg(QStringLiteral("RPPARSEL"), QStringLiteral("Parsel listesi"),
+//                                           buildParselList);
 
 #include "common/AppContext.h"
 
@@ -46,6 +43,7 @@ public:
         QString title; // Turkish, shown in lists of layouts
         ReportBuilder build;
     };
+    static ReportRegistry& instance();
     void add(const QString& name, const QString& title, ReportBuilder build);
     // Case-insensitive.
     const Entry* find(const QString& name) const;
@@ -53,6 +51,13 @@ public:
 
 private:
     std::map<QString, Entry> m_entries; // by upper-case name
+};
+
+struct ReportRegistrar {
+    ReportRegistrar(const QString& name, const QString& title, ReportBuilder build)
+    {
+        ReportRegistry::instance().add(name, title, std::move(build));
+    }
 };
 
 } // namespace orv::reports

@@ -1,4 +1,4 @@
-#include "controls/BulkFees.h"
+#include "controls/UnitHarc.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Schema.h"

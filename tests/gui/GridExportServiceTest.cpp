@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using orv::gui::GridExportService;
-using orv::grid::ExportFormat;
+using orv::lists::ExportFormat;
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The ready lists of the export screen on a small project.
 #include "db/Connection.h"
 #include "db/Schema.h"
-#include "grid/GridExport.h"
+#include "lists/GridExport.h"
 #include "lists/ReadyLists.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace orv::grid;
 using namespace orv::lists;
 
 namespace {

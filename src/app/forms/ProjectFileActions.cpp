@@ -1,11 +1,10 @@
 // The "Dosya" entries of the project files: the screens only pick the names; app/ProjectFiles.h
 // does the work and app/ProjectSession.h opens the result in the data module.
 #include "app/ProjectFiles.h"
-#include "app/forms/Screens.h"
 #include "app/ProjectSession.h"
 #include "common/ProgramFolder.h"
 #include "db/UnitDM.h"
-#include "app/ScreenRegistry.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,7 +17,7 @@ namespace {
 const QString kProjectFilter = QStringLiteral("Tesis Veritabanı (*.tkdb)");
 const QString kOpenFilter = QStringLiteral("Tesis Veritabanı (*.tkdb);;Eski Tesis Veritabanı (*.mdb)");
 
-bool haveDataModule(app::ScreenEnv& env)
+bool haveDataModule(gui::ScreenEnv& env)
 {
     if (env.ctx.dm)
         return true;
@@ -26,13 +25,13 @@ bool haveDataModule(app::ScreenEnv& env)
     return false;
 }
 
-void showCaption(app::ScreenEnv& env, const ProjectResult& r)
+void showCaption(gui::ScreenEnv& env, const ProjectResult& r)
 {
     if (r.ok && env.mainWindow)
         env.mainWindow->setWindowTitle(r.caption);
 }
 
-void newProject(app::ScreenEnv& env)
+void newProject(gui::ScreenEnv& env)
 {
     if (!haveDataModule(env))
         return;
@@ -43,7 +42,7 @@ void newProject(app::ScreenEnv& env)
     showCaption(env, createProject(name, env.ctx.messenger, dataModuleHooks(*env.ctx.dm, env.ctx)));
 }
 
-void openProjectFile(app::ScreenEnv& env)
+void openProjectFile(gui::ScreenEnv& env)
 {
     if (!haveDataModule(env))
         return;
@@ -54,7 +53,7 @@ void openProjectFile(app::ScreenEnv& env)
     showCaption(env, openProject(name, env.ctx.messenger, dataModuleHooks(*env.ctx.dm, env.ctx)));
 }
 
-void backup(app::ScreenEnv& env)
+void backup(gui::ScreenEnv& env)
 {
     if (env.ctx.state.projectPath.isEmpty() || !env.ctx.dm || !env.ctx.dm->isConnected()) {
         env.ctx.messenger.error(QStringLiteral("Yedeklenecek açık bir proje yok."));
@@ -63,7 +62,7 @@ void backup(app::ScreenEnv& env)
     backupProject(env.ctx.state.projectPath, programFolder(), QDate::currentDate(), env.ctx.messenger);
 }
 
-void restore(app::ScreenEnv& env)
+void restore(gui::ScreenEnv& env)
 {
     if (!haveDataModule(env))
         return;
@@ -79,14 +78,10 @@ void restore(app::ScreenEnv& env)
     showCaption(env, restoreProject(from, to, env.ctx.messenger, dataModuleHooks(*env.ctx.dm, env.ctx)));
 }
 
+const gui::ScreenRegistrar regNew(QStringLiteral("YeniProje1Click"), newProject);
+const gui::ScreenRegistrar regOpen(QStringLiteral("ProjeA2Click"), openProjectFile);
+const gui::ScreenRegistrar regBackup(QStringLiteral("Yedekle1Click"), backup);
+const gui::ScreenRegistrar regRestore(QStringLiteral("YedektenAl2Click"), restore);
+
 } // namespace
-
-void registerProjectFileScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("YeniProje1Click"), newProject);
-    registry.add(QStringLiteral("ProjeA2Click"), openProjectFile);
-    registry.add(QStringLiteral("Yedekle1Click"), backup);
-    registry.add(QStringLiteral("YedektenAl2Click"), restore);
-}
-
 } // namespace orv::app

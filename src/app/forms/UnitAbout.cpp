@@ -1,7 +1,6 @@
 #include "app/forms/UnitAbout.h"
 
-#include "app/forms/Screens.h"
-#include "app/ScreenRegistry.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,13 +45,12 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     box->addLayout(row);
 }
 
+namespace {
 
-void registerAboutScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("About"), [](app::ScreenEnv& env) {
-        TFrmAbout dlg(env.mainWindow);
-        dlg.exec();
-    });
-}
+const gui::ScreenRegistrar about(QStringLiteral("About"), [](gui::ScreenEnv& env) {
+    TFrmAbout dlg(env.mainWindow);
+    dlg.exec();
+});
 
+} // namespace
 } // namespace orv::app

@@ -1,8 +1,7 @@
 #include "app/forms/UnitSkin.h"
 
-#include "app/forms/Screens.h"
 #include "app/Skins.h"
-#include "app/ScreenRegistry.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -24,7 +23,7 @@ QString applyConfiguredSkin()
 
 namespace {
 
-void onSkinSec(app::ScreenEnv& env)
+void onSkinSec(gui::ScreenEnv& env)
 {
     const QString path =
         QFileDialog::getOpenFileName(env.mainWindow, skinDialogTitle(), skinFolder(), skinDialogFilter());
@@ -38,11 +37,7 @@ void onSkinSec(app::ScreenEnv& env)
     applySkinStyleSheet(choice.styleSheet);
 }
 
+const gui::ScreenRegistrar skinSec(QStringLiteral("SkinSec"), onSkinSec);
+
 } // namespace
-
-void registerSkinScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("SkinSec"), onSkinSec);
-}
-
 } // namespace orv::app

@@ -1,13 +1,12 @@
 #include "controls/forms/UnitBina.h"
 
-#include "controls/forms/Screens.h"
-#include "controls/BulkFees.h"
+#include "controls/UnitHarc.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
-#include "app/forms/MdiChild.h"
-#include "app/ScreenRegistry.h"
+#include "gui/MdiChild.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -161,16 +160,15 @@ void TFrmBina::onToplamiAktarClicked()
     close();
 }
 
+namespace {
 
-void registerBinaScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("BINA"), [](app::ScreenEnv& env) {
-        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-            env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
-            return;
-        }
-        app::showMdiChild(env, new TFrmBina(env.ctx));
-    });
-}
+const gui::ScreenRegistrar regBina(QStringLiteral("BINA"), [](gui::ScreenEnv& env) {
+    if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
+        env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+        return;
+    }
+    gui::showMdiChild(env, new TFrmBina(env.ctx));
+});
 
+} // namespace
 } // namespace orv::controls

@@ -1,13 +1,12 @@
 #include "import/forms/UnitPlist.h"
 
-#include "import/forms/Screens.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
-#include "app/forms/MdiChild.h"
+#include "gui/MdiChild.h"
 #include "import/forms/UnitEslestir.h"
-#include "grid/GridTableModel.h"
+#include "lists/GridTableModel.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -44,7 +43,7 @@ void addDatasetGrid(QGroupBox* box, db::Dataset* ds, const std::vector<gui::Grid
     box->layout()->addWidget(new gui::DbNavigator(ds, box));
 }
 
-QString projectFolder(const app::ScreenEnv& env)
+QString projectFolder(const gui::ScreenEnv& env)
 {
     const QString path = env.ctx.state.projectPath.isEmpty() ? env.ctx.dm->Conn().path() : env.ctx.state.projectPath;
     return QFileInfo(path).absolutePath();
@@ -52,7 +51,7 @@ QString projectFolder(const app::ScreenEnv& env)
 
 } // namespace
 
-TFrmPlist::TFrmPlist(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmPlist::TFrmPlist(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmPlist"));
     setWindowTitle(QStringLiteral("Parsel Listesi"));
@@ -76,7 +75,7 @@ TFrmPlist::TFrmPlist(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_
     auto* changesLayout = new QVBoxLayout(changes);
     changesLayout->setContentsMargins(0, 0, 0, 0);
     changesLayout->addWidget(new QLabel(QStringLiteral("Yüzölçümü Değişecek Parseller"), changes));
-    m_changesModel = new grid::GridTableModel(this);
+    m_changesModel = new lists::GridTableModel(this);
     m_changes = new QTableView(changes);
     m_changes->setModel(m_changesModel);
     changesLayout->addWidget(m_changes);
@@ -205,11 +204,11 @@ void TFrmPlist::closeEvent(QCloseEvent* event)
     reopenDatasets();
     event->accept();
     // Then the parcel screen, where the carried parcels are seen.
-    if (const app::ScreenOpener* open = m_env.screen(QStringLiteral("ParselList")))
+    if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList")))
         (*open)(m_env);
 }
 
-TFrmPlist* readParcelList(app::ScreenEnv& env, const QString& filePath, ParcelListKind kind,
+TFrmPlist* readParcelList(gui::ScreenEnv& env, const QString& filePath, ParcelListKind kind,
                           const TitleAreaQuestion& askTitleArea)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
@@ -222,13 +221,13 @@ TFrmPlist* readParcelList(app::ScreenEnv& env, const QString& filePath, ParcelLi
     if (!staged.ok)
         return nullptr;
     auto* screen = new TFrmPlist(env);
-    app::showMdiChild(env, screen);
+    gui::showMdiChild(env, screen);
     return screen;
 }
 
 namespace {
 
-void readFromDialog(app::ScreenEnv& env, ParcelListKind kind)
+void readFromDialog(gui::ScreenEnv& env, ParcelListKind kind)
 {
     // Up from before the file dialog until the command ends.
     ImportFlag flag(env.ctx.state);
@@ -242,14 +241,10 @@ void readFromDialog(app::ScreenEnv& env, ParcelListKind kind)
     readParcelList(env, file, kind, [&env] { return TFrmEslestir::ask(env.mainWindow); });
 }
 
+const gui::ScreenRegistrar regCks(QStringLiteral("ParselOku1Click"),
+                                  [](gui::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Cks); });
+const gui::ScreenRegistrar regImr(QStringLiteral("ParselOkuIMR1Click"),
+                                  [](gui::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Imr); });
+
 } // namespace
-
-void registerPlistScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("ParselOku1Click"),
-                 [](app::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Cks); });
-    registry.add(QStringLiteral("ParselOkuIMR1Click"),
-                 [](app::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Imr); });
-}
-
 } // namespace orv::importer::forms

@@ -2,7 +2,7 @@
 // "Excel/HTML Çıktılar" (TFrmExcel): four ready lists of the project, each run by this screen into
 // its own grid, and the "Excel" and "HTML" buttons that write the list shown.
 
-#include "app/ScreenRegistry.h"
+#include "gui/ScreenRegistry.h"
 #include "lists/ReadyLists.h"
 
 #include <QWidget>
@@ -10,7 +10,7 @@
 class QButtonGroup;
 class QTableView;
 
-namespace orv::grid {
+namespace orv::lists {
 class GridTableModel;
 }
 
@@ -19,7 +19,7 @@ namespace orv::lists::forms {
 class TFrmExcel : public QWidget {
     Q_OBJECT
 public:
-    TFrmExcel(app::ScreenEnv& env, QWidget* parent = nullptr);
+    TFrmExcel(gui::ScreenEnv& env, QWidget* parent = nullptr);
 
     // Runs the list's statement and shows its rows; a failing statement leaves the grid empty and
     // shows the engine's message.
@@ -30,10 +30,10 @@ public:
 private:
     void exportGrid(bool excel);
 
-    app::ScreenEnv m_env;
+    gui::ScreenEnv m_env;
     QButtonGroup* m_choices = nullptr;
     QTableView* m_view = nullptr;
-    grid::GridTableModel* m_model = nullptr;
+    GridTableModel* m_model = nullptr;
     ReadyList m_current = ReadyList::Aski;
 };
 

@@ -1,10 +1,5 @@
 #include "Cli.h"
 
-#include "CmdDemo.h"
-#include "Commands.h"
-#include "app/Registration.h"
-#include "reports/ReportRegistry.h"
-
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
@@ -160,12 +155,18 @@ void Context::expectNoMore()
         throw UsageError(QStringLiteral("Tanınmayan değer: %1").arg(args.join(QLatin1Char(' '))));
 }
 
-void CommandTable::add(Command command)
+Registry& Registry::instance()
+{
+    static Registry r;
+    return r;
+}
+
+void Registry::add(Command command)
 {
     m_commands.push_back(std::move(command));
 }
 
-const Command* CommandTable::find(const QString& name) const
+const Command* Registry::find(const QString& name) const
 {
     for (const auto& c : m_commands)
         if (c.name == name)
@@ -173,7 +174,7 @@ const Command* CommandTable::find(const QString& name) const
     return nullptr;
 }
 
-std::vector<const Command*> CommandTable::sorted() const
+std::vector<const Command*> Registry::sorted() const
 {
     std::vector<const Command*> out;
     for (const auto& c : m_commands)
@@ -207,14 +208,14 @@ std::deque<bool> parseAnswers(const QString& text)
 
 namespace {
 
-void printHelp(QTextStream& out, const CommandTable& commands)
+void printHelp(QTextStream& out)
 {
     out << QStringLiteral("Kullanım: orvanta-cli [--yes|--no|--answers DOSYA] KOMUT …") << Qt::endl << Qt::endl;
     out << QStringLiteral("Sorular: --yes hepsine \"Evet\", --no hepsine \"Hayır\", --answers DOSYA her satırda bir yanıt.")
         << Qt::endl;
     out << QStringLiteral("Çıkış kodu: 0 başarılı, 1 bildirilen hata, 2 hatalı kullanım.") << Qt::endl << Qt::endl;
     out << QStringLiteral("Komutlar:") << Qt::endl;
-    for (const Command* c : commands.sorted())
+    for (const Command* c : Registry::instance().sorted())
         if (!c->hidden)
             out << QStringLiteral("  %1\n      %2").arg(c->usage, c->summary) << Qt::endl;
 }
@@ -226,12 +227,6 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     TerminalMessenger messenger(out, err);
     TerminalProgress progress;
     AppState state;
-    CommandTable commands;
-    registerAllCommands(commands);
-    DemoParts demoParts;
-    registerAllDemoParts(demoParts);
-    reports::ReportRegistry reports;
-    app::registerAllReports(reports);
 
     QStringList words = arguments;
     try {
@@ -245,7 +240,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         while (!words.isEmpty() && words.first().startsWith(QLatin1Char('-'))) {
             const QString w = words.takeFirst();
             if (w == QLatin1String("--help") || w == QLatin1String("-h")) {
-                printHelp(out, commands);
+                printHelp(out);
                 return Success;
             } else if (w == QLatin1String("--yes")) {
                 setPolicy(TerminalMessenger::Policy::AllYes);
@@ -268,18 +263,18 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             }
         }
         if (words.isEmpty()) {
-            printHelp(err, commands);
+            printHelp(err);
             return Usage;
         }
         const QString name = words.takeFirst();
         if (name == QLatin1String("help")) {
-            printHelp(out, commands);
+            printHelp(out);
             return Success;
         }
-        const Command* cmd = commands.find(name);
+        const Command* cmd = Registry::instance().find(name);
         if (!cmd)
             throw UsageError(QStringLiteral("Bilinmeyen komut: %1 (komutlar için: orvanta-cli --help)").arg(name));
-        Context ctx{words, messenger, progress, state, out, err, commands, demoParts, reports};
+        Context ctx{words, messenger, progress, state, out, err};
         if (ctx.args.contains(QLatin1String("--help"))) {
             out << QStringLiteral("Kullanım: orvanta-cli %1\n%2").arg(cmd->usage, cmd->summary) << Qt::endl;
             return Success;

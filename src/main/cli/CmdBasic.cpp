@@ -1,6 +1,5 @@
 // Commands that need no project: version.
 #include "Cli.h"
-#include "Commands.h"
 
 namespace orv::cli {
 namespace {
@@ -12,12 +11,8 @@ int runVersion(Context& ctx)
     return Success;
 }
 
+const CommandRegistrar versionCmd({QStringLiteral("version"), QStringLiteral("version"),
+                                   QStringLiteral("Sürüm bilgisini yazar."), runVersion});
+
 } // namespace
-
-void registerBasicCommands(CommandTable& table)
-{
-    table.add(Command{QStringLiteral("version"), QStringLiteral("version"),
-                      QStringLiteral("Sürüm bilgisini yazar."), runVersion});
-}
-
 } // namespace orv::cli

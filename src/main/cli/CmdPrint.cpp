@@ -1,6 +1,5 @@
 // print: runs a registered report layout on a project and writes a PDF file or the page text dump.
 #include "Cli.h"
-#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -16,9 +15,9 @@ namespace {
 
 using namespace orv::reports;
 
-QString layoutList(const ReportRegistry& registry)
+QString layoutList()
 {
-    return registry.names().join(QStringLiteral(", "));
+    return ReportRegistry::instance().names().join(QStringLiteral(", "));
 }
 
 int runPrint(Context& ctx)
@@ -64,9 +63,9 @@ int runPrint(Context& ctx)
         throw UsageError(QStringLiteral("--parcel ve yüz seçenekleri yalnız \"print minutes\" ile kullanılır."));
     }
 
-    const ReportRegistry::Entry* entry = ctx.reports.find(layoutName);
+    const ReportRegistry::Entry* entry = ReportRegistry::instance().find(layoutName);
     if (!entry)
-        throw UsageError(QStringLiteral("Bilinmeyen rapor: %1. Kayıtlı raporlar: %2").arg(layoutName, layoutList(ctx.reports)));
+        throw UsageError(QStringLiteral("Bilinmeyen rapor: %1. Kayıtlı raporlar: %2").arg(layoutName, layoutList()));
     if (pdf.isEmpty() && dump.isEmpty())
         throw UsageError(QStringLiteral("--pdf ÇIKTI.pdf ya da --dump ÇIKTI.txt verilmeli."));
     if (!QFileInfo::exists(project)) {
@@ -98,17 +97,14 @@ int runPrint(Context& ctx)
     return Success;
 }
 
+const CommandRegistrar
+    printCmd({QStringLiteral("print"),
+              QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                             "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
+                             "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                             "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
+                             "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)"),
+              QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
+
 } // namespace
-
-void registerPrintCommands(CommandTable& table)
-{
-    table.add(Command{QStringLiteral("print"),
-                      QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
-                                     "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
-                                     "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
-                                     "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
-                                     "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)"),
-                      QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
-}
-
 } // namespace orv::cli

@@ -1,7 +1,6 @@
 // The demo part of the printed minutes: a small project with a few typical parcels, their minutes
 // text started from the shipped templates and saved, and the duplex minutes of each as PDF.
 #include "CmdDemo.h"
-#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/Template.h"
@@ -73,7 +72,7 @@ QStringList writeMinutesSamples(const QDir& dir, Context& ctx)
         throw std::runtime_error("Tutanak örnekleri klasörü (Tutanaklar) bulunamadı.");
     QStringList written{QStringLiteral("tutanak_ornek.tkdb")};
     const reports::ReportRegistry::Entry* duplex =
-        ctx.reports.find(minutes::layouts::duplexLayoutName());
+        reports::ReportRegistry::instance().find(minutes::layouts::duplexLayoutName());
     if (!duplex)
         throw std::runtime_error("Dublex tutanak düzeni kayıtlı değil.");
     for (int id = 1; id <= 5; ++id) {
@@ -98,11 +97,7 @@ QStringList writeMinutesSamples(const QDir& dir, Context& ctx)
     return written;
 }
 
+const DemoRegistrar minutesPart({QStringLiteral("Örnek kadastro tutanakları"), 60, writeMinutesSamples});
+
 } // namespace
-
-void registerMinutesDemo(DemoParts& parts)
-{
-    parts.add(DemoPart{QStringLiteral("Örnek kadastro tutanakları"), 60, writeMinutesSamples});
-}
-
 } // namespace orv::cli

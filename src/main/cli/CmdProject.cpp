@@ -1,10 +1,9 @@
 // Project file commands: new, tables, sql, generate, and the build-time make-template.
 #include "Cli.h"
-#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "sample/SampleGenerator.h"
+#include "db/SampleGenerator.h"
 #include "db/Statement.h"
 #include "db/Template.h"
 
@@ -149,7 +148,7 @@ int runGenerate(Context& ctx)
     const bool force = ctx.takeFlag(QStringLiteral("force"));
     const QString path = db::project::withExtension(ctx.takePositional(QStringLiteral("OUT.tkdb")));
     ctx.expectNoMore();
-    sample::SampleOptions options;
+    db::SampleOptions options;
     if (!parcelsText.isEmpty())
         options.parcels = positiveNumber(parcelsText, QStringLiteral("--parcels"), 1000000);
     if (!seedText.isEmpty()) {
@@ -175,10 +174,10 @@ int runGenerate(Context& ctx)
     timer.start();
     try {
         db::project::createProject(temp);
-        sample::SampleSummary sum;
+        db::SampleSummary sum;
         {
             Connection c(temp);
-            sum = sample::generateSample(c, options, ctx.progress);
+            sum = db::generateSample(c, options, ctx.progress);
         }
         if (!QFile::rename(temp, path))
             throw ProjectFileError(QStringLiteral("\"%1\" dosyası yazılamadı.").arg(native(path)));
@@ -218,30 +217,26 @@ int runMakeTemplate(Context& ctx)
     return Failure;
 }
 
+const CommandRegistrar newCmd({QStringLiteral("new"), QStringLiteral("new PATH"),
+                               QStringLiteral("Şablondan yeni bir proje dosyası oluşturur (.tkdb eklenir; var olan "
+                                              "dosyanın üzerine yazmaz)."),
+                               runNew});
+const CommandRegistrar tablesCmd({QStringLiteral("tables"), QStringLiteral("tables PATH [--views]"),
+                                  QStringLiteral("Projedeki tabloları (--views ile görünümleri de) listeler."),
+                                  runTables});
+const CommandRegistrar sqlCmd({QStringLiteral("sql"), QStringLiteral("sql PATH \"SELECT …\" [--write]"),
+                               QStringLiteral("Bir SQL cümlesi çalıştırır ve sonucu sekmeyle ayrılmış tablo olarak "
+                                              "yazar; --write verilmedikçe proje salt okunur açılır."),
+                               runSql});
+const CommandRegistrar generateCmd({QStringLiteral("generate"),
+                                    QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force]"),
+                                    QStringLiteral("Aynı tohumla hep aynı olan, gerçeğe benzer bir örnek çalışma alanı "
+                                                   "oluşturur."),
+                                    runGenerate});
+const CommandRegistrar makeTemplateCmd({QStringLiteral("make-template"), QStringLiteral("make-template OUT"),
+                                        QStringLiteral("Şablon projeyi şema tanımından ve başlangıç kayıtlarından üretir "
+                                                       "(derleme adımı)."),
+                                        runMakeTemplate, true});
+
 } // namespace
-
-void registerProjectCommands(CommandTable& table)
-{
-    table.add(Command{QStringLiteral("new"), QStringLiteral("new PATH"),
-                      QStringLiteral("Şablondan yeni bir proje dosyası oluşturur (.tkdb eklenir; var olan "
-                                     "dosyanın üzerine yazmaz)."),
-                      runNew});
-    table.add(Command{QStringLiteral("tables"), QStringLiteral("tables PATH [--views]"),
-                      QStringLiteral("Projedeki tabloları (--views ile görünümleri de) listeler."),
-                      runTables});
-    table.add(Command{QStringLiteral("sql"), QStringLiteral("sql PATH \"SELECT …\" [--write]"),
-                      QStringLiteral("Bir SQL cümlesi çalıştırır ve sonucu sekmeyle ayrılmış tablo olarak "
-                                     "yazar; --write verilmedikçe proje salt okunur açılır."),
-                      runSql});
-    table.add(Command{QStringLiteral("generate"),
-                      QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force]"),
-                      QStringLiteral("Aynı tohumla hep aynı olan, gerçeğe benzer bir örnek çalışma alanı "
-                                     "oluşturur."),
-                      runGenerate});
-    table.add(Command{QStringLiteral("make-template"), QStringLiteral("make-template OUT"),
-                      QStringLiteral("Şablon projeyi şema tanımından ve başlangıç kayıtlarından üretir "
-                                     "(derleme adımı)."),
-                      runMakeTemplate, true});
-}
-
 } // namespace orv::cli

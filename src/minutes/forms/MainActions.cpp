@@ -2,7 +2,7 @@
 
 #include "common/IniFile.h"
 #include "db/Dataset.h"
-#include "app/forms/DataScreens.h"
+#include "gui/DataScreens.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 
@@ -44,11 +44,9 @@ QToolButton* actionButton(QWidget* mainWindow, const QString& action, const QStr
     return b;
 }
 
-app::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow)
+gui::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow)
 {
-    if (auto* host = dynamic_cast<app::ScreenHost*>(mainWindow))
-        return host->screenEnv();
-    app::ScreenEnv env{ctx, mainWindow, nullptr};
+    gui::ScreenEnv env{ctx, mainWindow, nullptr};
     if (mainWindow)
         env.mdiArea = mainWindow->findChild<QMdiArea*>();
     return env;
@@ -56,8 +54,8 @@ app::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow)
 
 void openCodeDialog(AppContext& ctx, QWidget* mainWindow, const QString& caption, db::Dataset* dataset)
 {
-    app::ScreenEnv env = screenEnv(ctx, mainWindow);
-    app::openRecordView(env, caption, dataset);
+    gui::ScreenEnv env = screenEnv(ctx, mainWindow);
+    gui::openRecordView(env, caption, dataset);
 }
 
 namespace {

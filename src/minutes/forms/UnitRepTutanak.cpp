@@ -1,6 +1,5 @@
 #include "minutes/forms/UnitRepTutanak.h"
 
-#include "minutes/forms/Screens.h"
 #include "common/AppState.h"
 #include "common/IniFile.h"
 #include "common/Rtf.h"
@@ -9,9 +8,9 @@
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbWidgets.h"
-#include "app/forms/MdiChild.h"
+#include "gui/MdiChild.h"
 #include "gui/ReportPreview.h"
-#include "app/ScreenRegistry.h"
+#include "gui/ScreenRegistry.h"
 #include "minutes/DbMinutesData.h"
 #include "minutes/MinutesEntry.h"
 #include "minutes/MinutesSettings.h"
@@ -57,10 +56,8 @@ QGroupBox* group(const QString& title, QLayout* layout)
 
 } // namespace
 
-TFrmTutanakRep::TFrmTutanakRep(AppContext& ctx, const reports::ReportRegistry& layouts, const QVariant& parcelId,
-                               QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_layouts(layouts), m_parcelId(parcelId),
-      m_document(std::make_unique<QTextDocument>())
+TFrmTutanakRep::TFrmTutanakRep(AppContext& ctx, const QVariant& parcelId, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_parcelId(parcelId), m_document(std::make_unique<QTextDocument>())
 {
     setObjectName(QStringLiteral("TFrmTutanakRep"));
     setWindowTitle(QStringLiteral("Tutanak Raporu"));
@@ -440,7 +437,7 @@ bool TFrmTutanakRep::clearText()
 
 bool TFrmTutanakRep::showLayout(const QString& layoutName)
 {
-    const reports::ReportRegistry::Entry* entry = m_layouts.find(layoutName);
+    const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(layoutName);
     if (!entry)
         return false;
     m_priorPage->hide();
@@ -479,7 +476,7 @@ bool TFrmTutanakRep::PrintAllRep(const QString&)
 
 namespace {
 
-void openMinutesReport(app::ScreenEnv& env)
+void openMinutesReport(gui::ScreenEnv& env)
 {
     // The details window edits the rows the minutes print; it is closed first, as when F8 is pressed.
     if (env.mdiArea)
@@ -491,19 +488,11 @@ void openMinutesReport(app::ScreenEnv& env)
         env.ctx.messenger.error(TFrmTutanakRep::noParcelMessage());
         return;
     }
-    if (!env.reports) {
-        env.ctx.messenger.error(QStringLiteral("Tutanak düzenleri kayıtlı değil."));
-        return;
-    }
-    app::showMdiChild(env, new TFrmTutanakRep(env.ctx, *env.reports, parsel->value(QStringLiteral("ID"))));
+    gui::showMdiChild(env, new TFrmTutanakRep(env.ctx, parsel->value(QStringLiteral("ID"))));
 }
+
+const gui::ScreenRegistrar regGor(QStringLiteral("TutanakGor"), openMinutesReport);
+const gui::ScreenRegistrar regRp(QStringLiteral("RpTutanak"), openMinutesReport);
 
 } // namespace
-
-void registerRepTutanakScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("TutanakGor"), openMinutesReport);
-    registry.add(QStringLiteral("RpTutanak"), openMinutesReport);
-}
-
 } // namespace orv::minutes

@@ -1,8 +1,7 @@
 #include "minutes/forms/UnitTutanakFree.h"
 
-#include "minutes/forms/Screens.h"
 #include "db/UnitDM.h"
-#include "app/ScreenRegistry.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -85,7 +84,7 @@ void TFrmTutanakFree::onTamam()
 
 namespace {
 
-void openFree(app::ScreenEnv& env)
+void openFree(gui::ScreenEnv& env)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
         env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
@@ -95,11 +94,7 @@ void openFree(app::ScreenEnv& env)
     d->exec();
 }
 
+const gui::ScreenRegistrar regFree(QStringLiteral("ParselYenile"), openFree);
+
 } // namespace
-
-void registerTutanakFreeScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("ParselYenile"), openFree);
-}
-
 } // namespace orv::minutes

@@ -1,13 +1,12 @@
 #include "minutes/forms/UnitTutanakPage.h"
 
-#include "minutes/forms/Screens.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
 #include "gui/LookupListModel.h"
-#include "app/forms/MdiChild.h"
-#include "app/ScreenRegistry.h"
+#include "gui/MdiChild.h"
+#include "gui/ScreenRegistry.h"
 #include "minutes/MinutesEntry.h"
 #include "minutes/forms/MainActions.h"
 #include "gui/RecordViewDialog.h"
@@ -683,9 +682,10 @@ void TFrmTutanakPage::onParselYenile()
 {
     if (minutes::runMainAction(m_main, QStringLiteral("ParselYenile")))
         return;
-    app::ScreenEnv env = screenEnv(m_ctx, m_main);
-    if (const app::ScreenOpener* open = env.screen(QStringLiteral("ParselYenile")))
+    if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("ParselYenile"))) {
+        gui::ScreenEnv env = screenEnv(m_ctx, m_main);
         (*open)(env);
+    }
 }
 
 void TFrmTutanakPage::onDetay()
@@ -695,9 +695,10 @@ void TFrmTutanakPage::onDetay()
         m_ctx.messenger.error(QStringLiteral("Parsel Kaydı Olmadan Detay Bilgi Giremezsiniz!!!"));
         return;
     }
-    app::ScreenEnv env = screenEnv(m_ctx, m_main);
-    if (const app::ScreenOpener* open = env.screen(QStringLiteral("TutanakDetay")))
+    if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("TutanakDetay"))) {
+        gui::ScreenEnv env = screenEnv(m_ctx, m_main);
         (*open)(env);
+    }
 }
 
 void TFrmTutanakPage::onParcelTitleClicked(int column)
@@ -767,21 +768,17 @@ void TFrmTutanakPage::restoreColumnWidths()
 
 namespace {
 
-void openPage(app::ScreenEnv& env)
+void openPage(gui::ScreenEnv& env)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
         env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
         return;
     }
-    app::showMdiChild(env, new TFrmTutanakPage(env.ctx, env.mainWindow));
+    gui::showMdiChild(env, new TFrmTutanakPage(env.ctx, env.mainWindow));
 }
+
+const gui::ScreenRegistrar regTutanakGir(QStringLiteral("TutanakGir"), openPage);
+const gui::ScreenRegistrar regTutanakAna2(QStringLiteral("TutanakAna2"), openPage);
 
 } // namespace
-
-void registerTutanakPageScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("TutanakGir"), openPage);
-    registry.add(QStringLiteral("TutanakAna2"), openPage);
-}
-
 } // namespace orv::minutes

@@ -1,19 +1,18 @@
 #include "persons/forms/PersonScreens.h"
 
-#include "persons/forms/Screens.h"
 #include "common/AppContext.h"
 #include "common/Dates.h"
 #include "common/Messenger.h"
-#include "controls/BulkFees.h"
-#include "persons/BulkRecords.h"
+#include "controls/UnitHarc.h"
+#include "db/BulkRecords.h"
 #include "db/DbError.h"
 #include "db/Persons.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
-#include "app/forms/MdiChild.h"
-#include "app/ScreenRegistry.h"
+#include "gui/MdiChild.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -358,7 +357,7 @@ void TFrmSabit::saveConstants()
         return;
     m_ctx.messenger.info(dates::format(date));
     try {
-        persons::applyFinalisationDate(m_ctx.dm->Conn(), date);
+        db::applyFinalisationDate(m_ctx.dm->Conn(), date);
     } catch (const db::DbError& e) {
         m_ctx.messenger.error(e.message());
         return;
@@ -394,24 +393,22 @@ void TFrmSabit::updateOfficials()
     for (const char* name : {"Muhtar", "Kad_Tek", "Bilirkisi"})
         if (db::Dataset* d = dataset(m_ctx, name); d && d->isEditing() && d->post() != db::PostResult::Posted)
             return;
-    persons::OfficialsChoice choice{m_headman->isChecked(), m_experts->isChecked(), m_technicians->isChecked()};
-    if (persons::runOfficials(m_ctx.dm->Conn(), m_ctx.messenger, choice))
+    db::OfficialsChoice choice{m_headman->isChecked(), m_experts->isChecked(), m_technicians->isChecked()};
+    if (db::runOfficials(m_ctx.dm->Conn(), m_ctx.messenger, choice))
         if (db::Dataset* p = dataset(m_ctx, "Parsel"); p && p->isActive() && !p->isEditing()) {
             p->close();
             p->open();
         }
 }
 
-
-void registerSabitScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("SabitGir"), [](app::ScreenEnv& env) {
-        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-            env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
-            return;
-        }
-        app::showMdiChild(env, new TFrmSabit(env.ctx));
-    });
-}
+namespace {
+const gui::ScreenRegistrar regSabit(QStringLiteral("SabitGir"), [](gui::ScreenEnv& env) {
+    if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
+        env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+        return;
+    }
+    gui::showMdiChild(env, new TFrmSabit(env.ctx));
+});
+} // namespace
 
 } // namespace orv::persons

@@ -1,13 +1,12 @@
 #include "persons/forms/PersonScreens.h"
 
-#include "persons/forms/Screens.h"
 #include "common/AppContext.h"
 #include "common/Messenger.h"
-#include "persons/BulkRecords.h"
+#include "db/BulkRecords.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
-#include "app/forms/MdiChild.h"
-#include "app/ScreenRegistry.h"
+#include "gui/MdiChild.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +41,7 @@ void refreshDataset(AppContext& ctx, const char* name)
         d->refresh();
 }
 
-bool needProject(app::ScreenEnv& env)
+bool needProject(gui::ScreenEnv& env)
 {
     if (env.ctx.dm && env.ctx.dm->isConnected())
         return true;
@@ -94,7 +93,7 @@ void TFrmTopluMevki::update()
 {
     if (!m_ctx.dm || !m_ctx.dm->isConnected())
         return;
-    persons::BulkLocalityNature run;
+    db::BulkLocalityNature run;
     for (int i = 0; i < m_blocks->count(); ++i)
         if (m_blocks->item(i)->checkState() == Qt::Checked)
             run.blocks << m_blocks->item(i)->data(Qt::UserRole).toLongLong();
@@ -102,7 +101,7 @@ void TFrmTopluMevki::update()
         run.locality = m_locality->currentData();
     if (m_useNature->isChecked())
         run.nature = m_nature->currentData();
-    if (persons::runBulkLocalityNature(m_ctx.dm->Conn(), m_ctx.messenger, run) >= 0)
+    if (db::runBulkLocalityNature(m_ctx.dm->Conn(), m_ctx.messenger, run) >= 0)
         refreshDataset(m_ctx, "Parsel");
 }
 
@@ -115,7 +114,7 @@ TFrmTopluBeyan::TFrmTopluBeyan(AppContext& ctx, QWidget* parent) : QWidget(paren
     auto* form = new QFormLayout;
     m_nature = new QComboBox(this);
     m_maxArea = new QLineEdit(QStringLiteral("20000"), this);
-    m_text = new QPlainTextEdit(persons::defaultDeclarationText(), this);
+    m_text = new QPlainTextEdit(db::defaultDeclarationText(), this);
     form->addRow(QStringLiteral("Nitelik"), m_nature);
     form->addRow(QStringLiteral("Maksimum Parsel Alanı"), m_maxArea);
     form->addRow(QStringLiteral("Beyan"), m_text);
@@ -131,24 +130,22 @@ void TFrmTopluBeyan::addDeclaration()
 {
     if (!m_ctx.dm || !m_ctx.dm->isConnected())
         return;
-    if (persons::runBulkDeclaration(m_ctx.dm->Conn(), m_ctx.messenger, m_nature->currentData(), m_maxArea->text(),
+    if (db::runBulkDeclaration(m_ctx.dm->Conn(), m_ctx.messenger, m_nature->currentData(), m_maxArea->text(),
                                m_text->toPlainText())) {
         refreshDataset(m_ctx, "Parsel");
         refreshDataset(m_ctx, "Haklar");
     }
 }
 
-
-void registerTopluGirisScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("MevkiNitelik"), [](app::ScreenEnv& env) {
-        if (needProject(env))
-            app::showMdiChild(env, new TFrmTopluMevki(env.ctx));
-    });
-    registry.add(QStringLiteral("opluBeyanGirii1Click"), [](app::ScreenEnv& env) {
-        if (needProject(env))
-            app::showMdiChild(env, new TFrmTopluBeyan(env.ctx));
-    });
-}
+namespace {
+const gui::ScreenRegistrar regMevki(QStringLiteral("MevkiNitelik"), [](gui::ScreenEnv& env) {
+    if (needProject(env))
+        gui::showMdiChild(env, new TFrmTopluMevki(env.ctx));
+});
+const gui::ScreenRegistrar regBeyan(QStringLiteral("opluBeyanGirii1Click"), [](gui::ScreenEnv& env) {
+    if (needProject(env))
+        gui::showMdiChild(env, new TFrmTopluBeyan(env.ctx));
+});
+} // namespace
 
 } // namespace orv::persons

@@ -1,13 +1,12 @@
 #include "records/forms/UnitParsel.h"
 
-#include "records/forms/Screens.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/GridExportService.h"
-#include "app/forms/MdiChild.h"
-#include "app/ScreenRegistry.h"
+#include "gui/MdiChild.h"
+#include "gui/ScreenRegistry.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -256,13 +255,12 @@ TFrmParsel* openParcelList(AppContext& ctx, QWidget* parent)
     return new TFrmParsel(ctx, parent);
 }
 
+namespace {
 
-void registerParselScreens(app::ScreenRegistry& registry)
-{
-    registry.add(QStringLiteral("ParselList"), [](app::ScreenEnv& env) {
-        if (TFrmParsel* screen = openParcelList(env.ctx))
-            app::showMdiChild(env, screen);
-    });
-}
+const gui::ScreenRegistrar regParselList(QStringLiteral("ParselList"), [](gui::ScreenEnv& env) {
+    if (TFrmParsel* screen = openParcelList(env.ctx))
+        gui::showMdiChild(env, screen);
+});
 
+} // namespace
 } // namespace orv::records

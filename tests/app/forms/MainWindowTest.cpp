@@ -2,8 +2,6 @@
 // screens enabled only when registered, the window menu.
 #include "app/forms/UnitMain.h"
 #include "common/AppState.h"
-#include "support/ProgramReports.h"
-#include "support/ProgramScreens.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -27,32 +25,29 @@ struct Shell {
     RecordingMessenger messenger;
     NullProgress progress;
     AppContext ctx{state, messenger, progress};
-    app::ScreenRegistry screens = test::programScreens();
-    const reports::ReportRegistry layouts = test::programReports();
-    app::TForm1 form{ctx, screens, layouts};
+    app::TForm1 form{ctx};
 };
 
-// A screen registered in the shell's registry for the length of one block.
+// A screen registered for the length of one test.
 class ScopedScreen {
 public:
-    ScopedScreen(Shell& shell, const QString& name, app::ScreenOpener opener) : m_screens(shell.screens), m_name(name)
+    ScopedScreen(const QString& name, gui::ScreenOpener opener) : m_name(name)
     {
-        if (const app::ScreenOpener* old = m_screens.find(name))
+        if (const gui::ScreenOpener* old = gui::ScreenRegistry::instance().find(name))
             m_previous = *old;
-        m_screens.add(name, std::move(opener));
+        gui::ScreenRegistry::instance().add(name, std::move(opener));
     }
     ~ScopedScreen()
     {
         if (m_previous)
-            m_screens.add(m_name, m_previous);
+            gui::ScreenRegistry::instance().add(m_name, m_previous);
         else
-            m_screens.remove(m_name);
+            gui::ScreenRegistry::instance().remove(m_name);
     }
 
 private:
-    app::ScreenRegistry& m_screens;
     QString m_name;
-    app::ScreenOpener m_previous;
+    gui::ScreenOpener m_previous;
 };
 
 QStringList visibleCaptions(QMenu* menu)
@@ -212,7 +207,7 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
     int opened = 0;
     QWidget* seenMain = nullptr;
     {
-        const ScopedScreen screen(s, QStringLiteral("MalikDuzenle"), [&](app::ScreenEnv& env) {
+        const ScopedScreen screen(QStringLiteral("MalikDuzenle"), [&](gui::ScreenEnv& env) {
             ++opened;
             seenMain = env.mainWindow;
         });
@@ -226,7 +221,7 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
     EXPECT_FALSE(edit->isEnabled());
 
     // A screen registered under the class it opens reaches the entry too.
-    const ScopedScreen merge(s, QStringLiteral("TFrmBirlestir"), [&](app::ScreenEnv&) { ++opened; });
+    const ScopedScreen merge(QStringLiteral("TFrmBirlestir"), [&](gui::ScreenEnv&) { ++opened; });
     s.form.refreshActions();
     QAction* mergeAction = s.form.action(QStringLiteral("ProjeBirlestir"));
     EXPECT_TRUE(mergeAction->isEnabled());
@@ -237,8 +232,8 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
 TEST(MainWindow, AScreenThatFailsToOpenShowsItsErrorAndTheWindowGoesOn)
 {
     Shell s;
-    const ScopedScreen screen(s, QStringLiteral("MalikDuzenle"),
-                              [](app::ScreenEnv&) { throw std::runtime_error("Proje açık değil."); });
+    const ScopedScreen screen(QStringLiteral("MalikDuzenle"),
+                              [](gui::ScreenEnv&) { throw std::runtime_error("Proje açık değil."); });
     s.form.refreshActions();
     s.form.action(QStringLiteral("MalikDuzenle"))->trigger();
     EXPECT_EQ(s.messenger.texts(RecordingMessenger::Kind::Error), QStringList{QStringLiteral("Proje açık değil.")});
@@ -248,7 +243,7 @@ TEST(MainWindow, KeysWorkInsideAChildWindow)
 {
     Shell s;
     int saved = 0;
-    const ScopedScreen screen(s, QStringLiteral("Kaydet"), [&](app::ScreenEnv&) { ++saved; });
+    const ScopedScreen screen(QStringLiteral("Kaydet"), [&](gui::ScreenEnv&) { ++saved; });
     s.form.refreshActions();
     s.form.show();
     auto* edit = new QLineEdit;
@@ -270,7 +265,7 @@ TEST(MainWindow, WindowMenuEntriesRunTheirActionsAndJoinChildWindows)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Yeni Kişi Bilgisi"), QStringLiteral("Yeni Pay Oranı")}));
 
     int persons = 0;
-    const ScopedScreen screen(s, QStringLiteral("KisiGirRv"), [&](app::ScreenEnv&) { ++persons; });
+    const ScopedScreen screen(QStringLiteral("KisiGirRv"), [&](gui::ScreenEnv&) { ++persons; });
     s.form.refreshActions();
     QAction* newPerson = s.form.action(QStringLiteral("YeniKisiBilgisi"));
     ASSERT_NE(newPerson, nullptr);

@@ -61,7 +61,7 @@ protected:
     NullProgress progress;
     db::TFrmDm dm;
     AppContext ctx{state, messenger, progress, &dm};
-    app::ScreenEnv env{ctx};
+    gui::ScreenEnv env{ctx};
     QString listPath;
 };
 
@@ -122,6 +122,6 @@ TEST_F(TFrmPlistTest, NothingOpensWithoutAProjectOrAFile)
               nullptr);
     EXPECT_TRUE(messenger.texts().front().startsWith(QStringLiteral("Dosya açılamadı")));
     AppContext none{state, messenger, progress, nullptr};
-    app::ScreenEnv noneEnv{none};
+    gui::ScreenEnv noneEnv{none};
     EXPECT_EQ(importer::forms::readParcelList(noneEnv, listPath, importer::ParcelListKind::Imr, {}), nullptr);
 }

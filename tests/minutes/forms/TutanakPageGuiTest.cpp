@@ -12,8 +12,6 @@
 #include "minutes/forms/UnitTutanakPage.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
-#include "support/ProgramReports.h"
-#include "support/ProgramScreens.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,9 +174,7 @@ TEST(MainWindowClose, AsksWhenEditsArePending)
                  {app::TForm1::CloseAnswer::Stay, false, ""}};
     for (const auto& c : cases) {
         PageProject p;
-        const app::ScreenRegistry screens = test::programScreens();
-        const reports::ReportRegistry layouts = test::programReports();
-        app::TForm1 form(p.ctx, screens, layouts);
+        app::TForm1 form(p.ctx);
         int asked = 0;
         form.setCloseQuestion([&] {
             ++asked;
@@ -193,9 +189,7 @@ TEST(MainWindowClose, AsksWhenEditsArePending)
     }
     // Nothing pending: no question.
     PageProject p;
-    const app::ScreenRegistry screens = test::programScreens();
-    const reports::ReportRegistry layouts = test::programReports();
-    app::TForm1 form(p.ctx, screens, layouts);
+    app::TForm1 form(p.ctx);
     int asked = 0;
     form.setCloseQuestion([&] {
         ++asked;
@@ -322,9 +316,7 @@ TEST(TutanakPage, GridWidthsAndParcelUserFollowAcrossOpenings)
     }
     minutes::TFrmTutanakPage again(p.ctx);
     EXPECT_EQ(again.parselGrid()->view()->horizontalHeader()->sectionSize(2), 123);
-    const app::ScreenRegistry screens = test::programScreens();
-    const reports::ReportRegistry layouts = test::programReports();
-    app::TForm1 form(p.ctx, screens, layouts);
+    app::TForm1 form(p.ctx);
     QAction* yenile = form.findChild<QAction*>(QStringLiteral("ParselYenile"));
     ASSERT_NE(yenile, nullptr);
     EXPECT_TRUE(yenile->isEnabled());

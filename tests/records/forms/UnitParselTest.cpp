@@ -4,11 +4,10 @@
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/GridExportService.h"
-#include "app/ScreenRegistry.h"
+#include "gui/ScreenRegistry.h"
 #include "records/ParcelSelect.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
-#include "support/ProgramScreens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,20 +82,18 @@ TEST(ParcelListScreen, OpenerRefusesAnEmptyProject)
     EXPECT_EQ(records::openParcelList(p.ctx), nullptr);
     EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral("Projede kayıtlı parsel yok.")});
 
-    const app::ScreenRegistry screens = test::programScreens();
-    const app::ScreenOpener* opener = screens.find(QStringLiteral("ParselList"));
+    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
     ASSERT_NE(opener, nullptr);
 }
 
 TEST(ParcelListScreen, RegisteredActionOpensTheScreen)
 {
     Project p;
-    const app::ScreenRegistry screens = test::programScreens();
-    const app::ScreenOpener* opener = screens.find(QStringLiteral("ParselList"));
+    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
     ASSERT_NE(opener, nullptr);
     // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
     const QWidgetList before = QApplication::topLevelWidgets();
-    app::ScreenEnv env{p.ctx};
+    gui::ScreenEnv env{p.ctx};
     (*opener)(env);
     records::TFrmParsel* found = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())

@@ -1,0 +1,291 @@
+#include "controls/UnitHarc.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+
+#include <QStringList>
+
+namespace orv::controls {
+
+namespace {
+
+// Puts BlgUyar back however the run ends.
+class SwitchGuard {
+public:
+    explicit SwitchGuard(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
+    ~SwitchGuard() { m_flag = m_saved; }
+    SwitchGuard(const SwitchGuard&) = delete;
+    SwitchGuard& operator=(const SwitchGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_saved;
+};
+
+double num(const QVariant& v)
+{
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QString natureName(db::Connection& conn, qint64 id)
+{
+    return conn.scalar(QStringLiteral("SELECT ADI FROM KOD_NITELIK WHERE ID = ?"), {id}).toString();
+}
+
+} // namespace
+
+FeeRates readFeeRates(db::Connection& conn)
+{
+    FeeRates r;
+    db::Statement st(conn, QStringLiteral("SELECT BIL_TAPULU, BIL_TAPULUSUZ, BILM_TAPULU, BILM_TAPULUSUZ, MIN_HARC "
+                                          "FROM HARC ORDER BY ID LIMIT 1"));
+    if (st.step()) {
+        r.bilTapulu = st.real(0);
+        r.bilTapulusuz = st.real(1);
+        r.bilmTapulu = st.real(2);
+        r.bilmTapulusuz = st.real(3);
+        r.minHarc = st.real(4);
+    }
+    return r;
+}
+
+BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, AppState& state, Messenger& messenger,
+                         Progress& progress, const ParcelRulesFn& parcelRules)
+{
+    BulkFeeResult result;
+    const bool natureTab = request.mode == BulkFeeRequest::Mode::NatureLocality;
+    if (natureTab && !request.all && !request.natureId && !request.localityId) {
+        messenger.error(QStringLiteral("Harcı hesaplanacak parselleri seçiniz."));
+        return result;
+    }
+
+    const SwitchGuard blgUyar(state.blgUyar);
+
+    if (natureTab) {
+        const QString name = request.natureId ? natureName(conn, *request.natureId) : QString();
+        const QString kind = request.ownerPresent ? QStringLiteral("Tapusuz hazır bulunan")
+                                                  : QStringLiteral("Tapusuz hazır bulunmayan");
+        messenger.info(QStringLiteral("Niteliği ") + name +
+                       QStringLiteral(" olan parsellerin seçilen harç oranlarına göre hesap edilecektir. ") +
+                       QLatin1Char('\n') + QStringLiteral(" 0 olan harç oranları \"") + kind +
+                       QStringLiteral("\" olarak alınacaktır."));
+    }
+
+    QString where;
+    QVariantList params;
+    if (natureTab && !request.all) {
+        QStringList parts;
+        if (request.natureId) {
+            parts << QStringLiteral("p.NITELIK = ?");
+            params << *request.natureId;
+        }
+        if (request.localityId) {
+            parts << QStringLiteral("p.SOKAK_MEVKI = ?");
+            params << *request.localityId;
+        }
+        where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    }
+
+    const FeeRates rates = readFeeRates(conn);
+    const QString select = QStringLiteral(
+        "SELECT p.ID, p.YUZOLCUM, p.BINA_DEGERI, p.HARC_ORANI, p.TAPULU, p.MUAF, p.KILITLI, p.KURU, "
+        "n.ID, n.BIRIM_DEGER, p.HAZIR_BULUNAN FROM PARSEL p LEFT JOIN KOD_NITELIK n ON n.ID = p.NITELIK") +
+                           where + QStringLiteral(" ORDER BY p.ADA, p.PARSEL");
+
+    struct Row {
+        qint64 id;
+        ParcelFeeInput in;
+        bool locked;
+        bool dry;
+        bool natureFound;
+        QVariant natureUnit;
+        QVariant present;
+    };
+    std::vector<Row> rows;
+    {
+        db::Statement st(conn, select);
+        st.bindAll(params);
+        while (st.step()) {
+            Row r;
+            r.id = st.int64(0);
+            r.in.area = st.real(1);
+            r.in.buildingValue = st.real(2);
+            r.in.ownRate = st.real(3);
+            r.in.titled = st.int64(4) != 0;
+            r.in.exempt = st.int64(5) != 0;
+            r.locked = st.int64(6) != 0;
+            r.dry = st.int64(7) != 0;
+            r.natureFound = !st.isNull(8);
+            r.natureUnit = st.value(9);
+            r.present = st.value(10);
+            rows.push_back(r);
+        }
+    }
+
+    ProgressScope scope(progress, QStringLiteral("Harçlar Hesaplanıyor"), std::max<int>(0, static_cast<int>(rows.size()) - 1));
+    db::Transaction tx(conn);
+    db::Statement update(conn, QStringLiteral("UPDATE PARSEL SET BIRIM_M2 = ?, HARCA_ESAS_DEGER = ?, TUTAR = ?, MUAF = ?, "
+                                              "HARC_ORANI = ?, HAZIR_BULUNAN = ? WHERE ID = ?"));
+    BulkFeeOptions options{request.ownerPresent, request.exempt};
+    for (const Row& r : rows) {
+        if (r.locked) {
+            ++result.lockedSkipped;
+            progress.step();
+            continue;
+        }
+        double unit = request.unitValue;
+        if (!natureTab)
+            unit = r.dry ? request.dryUnitValue : request.irrigatedUnitValue;
+        else if (request.useNatureUnits && r.natureFound)
+            unit = num(r.natureUnit); // an empty unit value counts 0; a missing nature row keeps the typed value
+        const ParcelFeeResult fee = bulkParcelFee(r.in, unit, options, rates);
+
+        QVariantMap values;
+        values[QStringLiteral("ID")] = r.id;
+        values[QStringLiteral("BIRIM_M2")] = fee.unitValue;
+        values[QStringLiteral("HARCA_ESAS_DEGER")] = fee.base;
+        values[QStringLiteral("TUTAR")] = fee.amount;
+        values[QStringLiteral("MUAF")] = fee.exempt ? 1 : 0;
+        values[QStringLiteral("HARC_ORANI")] = fee.rate;
+        values[QStringLiteral("HAZIR_BULUNAN")] = fee.rateFromTable ? QVariant(fee.ownerPresent ? 1 : 0) : r.present;
+        // The parcel post rule: a parcel left without a rate (an exempt one) takes the rate of an
+        // untitled parcel whose owner was absent.
+        if (!(fee.rate > 0))
+            values[QStringLiteral("HARC_ORANI")] = rates.bilmTapulusuz;
+        if (parcelRules)
+            parcelRules(values);
+        update.reset();
+        update.bindAll({values.value(QStringLiteral("BIRIM_M2")), values.value(QStringLiteral("HARCA_ESAS_DEGER")),
+                        values.value(QStringLiteral("TUTAR")), values.value(QStringLiteral("MUAF")),
+                        values.value(QStringLiteral("HARC_ORANI")), values.value(QStringLiteral("HAZIR_BULUNAN")), r.id});
+        update.exec();
+        ++result.computed;
+        progress.step();
+    }
+    tx.commit();
+
+    QString done = QStringLiteral("Harc hesaplama işlemi tamamlandı.");
+    if (result.lockedSkipped > 0)
+        done += QLatin1Char('\n') + QStringLiteral("Kilitli olduğu için hesaplanmayan parsel sayısı: %1").arg(result.lockedSkipped);
+    messenger.info(done);
+    result.ok = true;
+    return result;
+}
+
+int markTitledFromDetermination(db::Connection& conn, Messenger& messenger)
+{
+    const int n = conn.execute(QStringLiteral("UPDATE PARSEL SET TAPULU = 1 WHERE TESPIT = 1"));
+    messenger.info(QStringLiteral("İşaretleme İşlemi Tamamlandı."));
+    return n;
+}
+
+bool exemptOwnerParcels(db::Connection& conn, qint64 kisiId, Messenger& messenger)
+{
+    if (kisiId <= 0) {
+        messenger.error(QStringLiteral("Kişi seçiniz."));
+        return false;
+    }
+    const QString name = conn.scalar(QStringLiteral("SELECT CONCAT(AD, ' ', SOYAD) FROM KISI WHERE KISI_ID = ?"), {kisiId})
+                             .toString()
+                             .trimmed();
+    if (!messenger.ask(QStringLiteral("Maliği ") + name + QStringLiteral(" olan Parseller Harçtan Muaf Bırakılacaktır."))) {
+        messenger.info(QStringLiteral("İşlem İptal Edildi!!!"));
+        return false;
+    }
+    conn.execute(QStringLiteral("UPDATE PARSEL SET TUTAR = 0, HARC_ORANI = 0, MUAF = 1 "
+                                "WHERE ID IN (SELECT PARSEL_ID FROM MALIK WHERE KISI_ID = ?)"),
+                 {kisiId});
+    messenger.info(QStringLiteral("İşlem Tamamlandı!!!"));
+    return true;
+}
+
+bool roundAllFeesToOneDecimal(db::Connection& conn, Messenger& messenger)
+{
+    if (!messenger.ask(QStringLiteral("Hesaplanmış Tüm Harçlar Virgülden Soınra Tek Haneye Yuvarlatılacak Onaylıyor musunuz?")))
+        return false;
+    conn.execute(QStringLiteral("UPDATE PARSEL SET TUTAR = ROUNDHE(TUTAR, 1) WHERE TUTAR IS NOT NULL"));
+    messenger.info(QStringLiteral("Yuvarlatma İşlemi Tamamlandı."));
+    return true;
+}
+
+void updateFeeAmountsTableWide(db::Connection& conn, Messenger& messenger)
+{
+    const FeeRates r = readFeeRates(conn);
+    db::Transaction tx(conn);
+    conn.execute(QStringLiteral("UPDATE PARSEL SET HARC_ORANI = CASE "
+                                "WHEN COALESCE(TAPULU,0) <> 0 AND COALESCE(HAZIR_BULUNAN,0) <> 0 THEN ? "
+                                "WHEN COALESCE(TAPULU,0) <> 0 THEN ? "
+                                "WHEN COALESCE(HAZIR_BULUNAN,0) <> 0 THEN ? ELSE ? END"),
+                 {r.bilTapulu, r.bilTapulusuz, r.bilmTapulu, r.bilmTapulusuz});
+    conn.execute(QStringLiteral("UPDATE PARSEL SET TUTAR = ROUNDHE(COALESCE(HARCA_ESAS_DEGER,0) * HARC_ORANI / 1000.0, 2)"));
+    conn.execute(QStringLiteral("UPDATE PARSEL SET TUTAR = 0 WHERE COALESCE(MUAF,0) <> 0"));
+    conn.execute(QStringLiteral("UPDATE PARSEL SET TUTAR = ? WHERE TUTAR > 0 AND TUTAR < ?"), {r.minHarc, r.minHarc});
+    tx.commit();
+    messenger.info(QStringLiteral("En Düşük Harç Miktarları Güncellendi"));
+}
+
+double buildingTotal(db::Connection& conn, qint64 parcelId)
+{
+    return conn.scalar(QStringLiteral("SELECT COALESCE(SUM(DEGER), 0) FROM BINA WHERE PARSEL_ID = ?"), {parcelId}).toDouble();
+}
+
+BuildingRunResult computeBuildingValues(db::Connection& conn, qint64 parcelId, Messenger& messenger)
+{
+    BuildingRunResult result;
+    struct Building {
+        qint64 id;
+        QVariant age;
+        double area;
+        QString name;
+        bool classFound;
+        double unitCost;
+        bool bandsFound;
+        DepreciationBands bands{};
+    };
+    std::vector<Building> buildings;
+    {
+        db::Statement st(conn, QStringLiteral(
+            "SELECT b.ID, b.BINA_YAS, b.BINA_M2, f.NEVI, f.ID, f.DEGER, a.ID, a.A_PAYI_0_3, a.A_PAYI_4_5, a.A_PAYI_6_10, "
+            "a.A_PAYI_11_15, a.A_PAYI_16_20, a.A_PAYI_21_30, a.A_PAYI_31_40, a.A_PAYI_41_50, a.A_PAYI_51_75, a.A_PAYI_75 "
+            "FROM BINA b LEFT JOIN BIRIM_FIYAT f ON f.ID = b.BIRIM_F_ID LEFT JOIN ASINMA_PAYI a ON a.ID = f.TIP "
+            "WHERE b.PARSEL_ID = ? ORDER BY b.ID"));
+        st.bind(1, parcelId);
+        while (st.step()) {
+            Building b;
+            b.id = st.int64(0);
+            b.age = st.value(1);
+            b.area = st.real(2);
+            b.name = st.text(3);
+            b.classFound = !st.isNull(4);
+            b.unitCost = st.real(5);
+            b.bandsFound = !st.isNull(6);
+            for (int i = 0; i < 10; ++i)
+                b.bands[static_cast<size_t>(i)] = static_cast<int>(st.int64(7 + i));
+            buildings.push_back(b);
+        }
+    }
+    db::Transaction tx(conn);
+    db::Statement update(conn, QStringLiteral("UPDATE BINA SET DEGER = ?, ASINMA = ? WHERE ID = ?"));
+    for (const Building& b : buildings) {
+        const bool ageOk = !b.age.isNull() && b.age.toString().trimmed().size() > 0 && b.age.toInt() >= 0;
+        if (!ageOk || !b.classFound || !b.bandsFound) {
+            result.skipped << QStringLiteral("%1 (%2 m2)").arg(b.name.isEmpty() ? QStringLiteral("Cinsi yok") : b.name)
+                                  .arg(b.area);
+            continue;
+        }
+        const int p = *depreciationPercent(b.bands, b.age.toInt());
+        update.reset();
+        update.bindAll({buildingValue(b.area, b.unitCost, p), p, b.id});
+        update.exec();
+        ++result.computed;
+    }
+    tx.commit();
+    result.total = buildingTotal(conn, parcelId);
+    if (!result.skipped.isEmpty())
+        messenger.warning(QStringLiteral("Yaşı veya cinsi eksik olduğu için hesaplanmayan binalar:\n") +
+                          result.skipped.join(QLatin1Char('\n')));
+    return result;
+}
+
+} // namespace orv::controls
