@@ -6,6 +6,7 @@
 #include "db/SampleGenerator.h"
 #include "db/Statement.h"
 #include "db/Template.h"
+#include "register/SampleRegistration.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -146,6 +147,7 @@ int runGenerate(Context& ctx)
     const QString parcelsText = ctx.takeOption(QStringLiteral("parcels"));
     const QString seedText = ctx.takeOption(QStringLiteral("seed"));
     const bool force = ctx.takeFlag(QStringLiteral("force"));
+    const bool registered = ctx.takeFlag(QStringLiteral("registered"));
     const QString path = db::project::withExtension(ctx.takePositional(QStringLiteral("OUT.tkdb")));
     ctx.expectNoMore();
     db::SampleOptions options;
@@ -178,6 +180,8 @@ int runGenerate(Context& ctx)
         {
             Connection c(temp);
             sum = db::generateSample(c, options, ctx.progress);
+            if (registered)
+                reg::assignSampleRegistration(c);
         }
         if (!QFile::rename(temp, path))
             throw ProjectFileError(QStringLiteral("\"%1\" dosyası yazılamadı.").arg(native(path)));
@@ -229,9 +233,10 @@ const CommandRegistrar sqlCmd({QStringLiteral("sql"), QStringLiteral("sql PATH \
                                               "yazar; --write verilmedikçe proje salt okunur açılır."),
                                runSql});
 const CommandRegistrar generateCmd({QStringLiteral("generate"),
-                                    QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force]"),
+                                    QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force] [--registered]"),
                                     QStringLiteral("Aynı tohumla hep aynı olan, gerçeğe benzer bir örnek çalışma alanı "
-                                                   "oluşturur."),
+                                                   "oluşturur; --registered ile parsellere tescildeki gibi cilt/sayfa "
+                                                   "ve tescil tarihi verir."),
                                     runGenerate});
 const CommandRegistrar makeTemplateCmd({QStringLiteral("make-template"), QStringLiteral("make-template OUT"),
                                         QStringLiteral("Şablon projeyi şema tanımından ve başlangıç kayıtlarından üretir "
