@@ -32,11 +32,12 @@ struct Area {
         // Every parcel gets as many pages as its owners need after the pages of the parcels before.
         c.execScript(QStringLiteral(
             "UPDATE PARSEL SET TESCIL_TRH = '2024-06-03', CILT = NULL, SAYFA = NULL;"
-            "WITH N AS (SELECT P.ID, SUM(CASE WHEN EXISTS (SELECT 1 FROM DAVA D WHERE D.PARSEL_ID = P.ID) THEN 1 "
+            "WITH N AS (SELECT P.ID, COALESCE(SUM(CASE WHEN EXISTS (SELECT 1 FROM DAVA D WHERE D.PARSEL_ID = P.ID) "
+            "THEN 1 "
             "ELSE MAX(1, ((SELECT COUNT(*) FROM MALIK M WHERE M.PARSEL_ID = P.ID) + 29) / 30) END) "
-            "OVER (ORDER BY P.ADA, P.PARSEL, P.ID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS BEFORE FROM PARSEL P) "
-            "UPDATE PARSEL SET SAYFA = COALESCE((SELECT BEFORE FROM N WHERE N.ID = PARSEL.ID), 0) + 1, "
-            "CILT = COALESCE((SELECT BEFORE FROM N WHERE N.ID = PARSEL.ID), 0) / 100 + 1;"));
+            "OVER (ORDER BY P.ADA, P.PARSEL, P.ID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS BEFORE "
+            "FROM PARSEL P) "
+            "UPDATE PARSEL SET SAYFA = N.BEFORE + 1, CILT = N.BEFORE / 100 + 1 FROM N WHERE N.ID = PARSEL.ID;"));
         orv::RecordingMessenger yes(true);
         if (!orv::reg::prepareLargeRegister(c, yes, p).ok)
             qFatal("%s", qPrintable(yes.texts().join(QLatin1Char('\n'))));
@@ -51,8 +52,9 @@ Area& area()
 
 QVariantList pageValues(const RegisterPage& p)
 {
-    return {p.id, p.parcelKey, p.cilt, p.sayfa, p.ada, p.parsel, p.pafta, p.yuzolcum, p.ha, p.m, p.dm, p.mevkii, p.nitelik,
-            p.nevi, p.mSayfa, p.mabaat, p.linkKey, p.koy, p.mah, p.ednTrh, p.edinim, p.sokak};
+    return {p.id,      p.parcelKey, p.cilt, p.sayfa,  p.ada,     p.parsel, p.pafta,  p.yuzolcum,
+            p.ha,      p.m,         p.dm,   p.mevkii, p.nitelik, p.nevi,   p.mSayfa, p.mabaat,
+            p.linkKey, p.koy,       p.mah,  p.ednTrh, p.edinim,  p.sokak};
 }
 
 // The rows and lines, bound and inserted by plain prepared statements in one transaction.
@@ -63,10 +65,11 @@ void bareInserts(orv::db::Connection& c, const QString& pageTable, const QString
     c.execScript(QStringLiteral("BEGIN"));
     c.execute(QStringLiteral("DELETE FROM ") + pageTable);
     c.execute(QStringLiteral("DELETE FROM ") + lineTable);
-    orv::db::Statement page(c, QStringLiteral("INSERT INTO %1 (ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, PAFTA, YUZOLCUM, Ha, "
-                                              "m, dm, MEVKII, NITELIK, NEVI, M_SAYFA, MABAAT, K_PARSEL_ID, KOY, MAH, "
-                                              "EDN_TRH, EDINIM, SOKAK) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                                   .arg(pageTable));
+    orv::db::Statement page(
+        c, QStringLiteral("INSERT INTO %1 (ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, PAFTA, YUZOLCUM, Ha, "
+                          "m, dm, MEVKII, NITELIK, NEVI, M_SAYFA, MABAAT, K_PARSEL_ID, KOY, MAH, "
+                          "EDN_TRH, EDINIM, SOKAK) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+               .arg(pageTable));
     for (const auto& v : pages) {
         page.bindAll(v);
         page.exec();
@@ -75,8 +78,9 @@ void bareInserts(orv::db::Connection& c, const QString& pageTable, const QString
     QStringList marks;
     for (int i = 0; i < lineColumns; ++i)
         marks << QStringLiteral("?");
-    orv::db::Statement line(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(lineTable, lineColumnList, marks.join(QLatin1Char(','))));
+    orv::db::Statement line(
+        c,
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(lineTable, lineColumnList, marks.join(QLatin1Char(','))));
     for (const auto& v : lines) {
         line.bindAll(v);
         line.exec();
@@ -105,8 +109,8 @@ void BM_LargeRegisterBareInserts(benchmark::State& state)
     for (const auto& pg : plan.pages)
         pages.push_back(pageValues(pg));
     for (const auto& l : plan.lines)
-        lines.push_back({l.pageKey, l.ad, l.soyad, l.babaad, l.yakinlik, l.pay, l.malik, l.nufKayYer, l.dogumTrh, l.uyruk,
-                         l.cinsiyet, l.haneKutuk, l.istGrubu, l.istPay, l.istIlk, l.istSon});
+        lines.push_back({l.pageKey, l.ad, l.soyad, l.babaad, l.yakinlik, l.pay, l.malik, l.nufKayYer, l.dogumTrh,
+                         l.uyruk, l.cinsiyet, l.haneKutuk, l.istGrubu, l.istPay, l.istIlk, l.istSon});
     for (auto _ : state)
         bareInserts(c, QStringLiteral("KUTUK_B"), QStringLiteral("MALIK_B"), pages, lines, 16,
                     QStringLiteral("KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, NUF_KAY_YER, DOGUM_TRH, UYRUK, "
@@ -139,8 +143,9 @@ void BM_SmallRegisterBareInserts(benchmark::State& state)
                          l.istIlk.isNull() ? QVariant() : QVariant(l.istIlk.toInt()),
                          l.istSon.isNull() ? QVariant() : QVariant(l.istSon.toInt())});
     for (auto _ : state)
-        bareInserts(c, QStringLiteral("K_KUTUK"), QStringLiteral("MALIK_K"), pages, lines, 11,
-                    QStringLiteral("KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, ISTGRUBU, ISTPAY, ISTILK, ISTSON"));
+        bareInserts(
+            c, QStringLiteral("K_KUTUK"), QStringLiteral("MALIK_K"), pages, lines, 11,
+            QStringLiteral("KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, ISTGRUBU, ISTPAY, ISTILK, ISTSON"));
     state.counters["pages"] = static_cast<double>(pages.size());
     state.counters["lines"] = static_cast<double>(lines.size());
 }

@@ -68,36 +68,39 @@ LargeRegisterInput readLargeRegisterInput(db::Connection& conn)
 
     // One scan of the owners of the numbered parcels. Sex, share and group share are left joins:
     // an owner is never dropped; an unresolved main share is reported and refuses the run.
-    conn.forEach(QStringLiteral("SELECT M.PARSEL_ID, K.AD, K.SOYAD, K.BABAAD, K.CINSIYET, PY.ADI, PY.ID, K.NUF_KAY_YER, "
-                                "K.DOGUM_TRH, K.UYRUK, K.CILT, K.SAYFA, M.ISTGRUBU, VP.ADI "
-                                "FROM MALIK M JOIN PARSEL P ON P.ID = M.PARSEL_ID "
-                                "LEFT JOIN KISI K ON K.KISI_ID = M.KISI_ID "
-                                "LEFT JOIN KOD_PAY PY ON PY.ID = M.PAY "
-                                "LEFT JOIN KOD_PAY VP ON VP.ID = M.VIST_PAY "
-                                "WHERE P.CILT IS NOT NULL AND P.SAYFA IS NOT NULL "
-                                "ORDER BY M.PARSEL_ID, M.ISTGRUBU, M.ID"),
-                 {}, [&](db::Statement& st) {
-                     RegisterOwner o;
-                     o.ad = st.value(1);
-                     o.soyad = st.value(2);
-                     o.babaad = st.value(3);
-                     const QString sex = turkish::toUpper(st.text(4).trimmed());
-                     o.yakinlik = kinship.value(sex);
-                     o.cinsiyet = sex.isEmpty() ? QVariant() : QVariant(sex.left(1));
-                     o.pay = st.value(5);
-                     o.shareResolved = !st.isNull(6);
-                     o.nufKayYer = st.value(7);
-                     o.dogumTrh = st.value(8);
-                     o.uyruk = st.value(9);
-                     o.haneKutuk = st.text(10) + QLatin1Char('/') + st.text(11);
-                     o.group = st.isNull(12) ? 0 : st.integer(12);
-                     o.groupShare = st.value(13);
-                     in.owners[st.int64(0)].push_back(std::move(o));
-                 });
+    conn.forEach(
+        QStringLiteral("SELECT M.PARSEL_ID, K.AD, K.SOYAD, K.BABAAD, K.CINSIYET, PY.ADI, PY.ID, K.NUF_KAY_YER, "
+                       "K.DOGUM_TRH, K.UYRUK, K.CILT, K.SAYFA, M.ISTGRUBU, VP.ADI "
+                       "FROM MALIK M JOIN PARSEL P ON P.ID = M.PARSEL_ID "
+                       "LEFT JOIN KISI K ON K.KISI_ID = M.KISI_ID "
+                       "LEFT JOIN KOD_PAY PY ON PY.ID = M.PAY "
+                       "LEFT JOIN KOD_PAY VP ON VP.ID = M.VIST_PAY "
+                       "WHERE P.CILT IS NOT NULL AND P.SAYFA IS NOT NULL "
+                       "ORDER BY M.PARSEL_ID, M.ISTGRUBU, M.ID"),
+        {}, [&](db::Statement& st) {
+            RegisterOwner o;
+            o.ad = st.value(1);
+            o.soyad = st.value(2);
+            o.babaad = st.value(3);
+            const QString sex = turkish::toUpper(st.text(4).trimmed());
+            o.yakinlik = kinship.value(sex);
+            o.cinsiyet = sex.isEmpty() ? QVariant() : QVariant(sex.left(1));
+            o.pay = st.value(5);
+            o.shareResolved = !st.isNull(6);
+            o.nufKayYer = st.value(7);
+            o.dogumTrh = st.value(8);
+            o.uyruk = st.value(9);
+            o.haneKutuk = st.text(10) + QLatin1Char('/') + st.text(11);
+            o.group = st.isNull(12) ? 0 : st.integer(12);
+            o.groupShare = st.value(13);
+            in.owners[st.int64(0)].push_back(std::move(o));
+        });
 
     conn.forEach(QStringLiteral("SELECT PARSEL_ID, ISTGRUBU, COUNT(ID) FROM MALIK WHERE ISTGRUBU > 0 "
                                 "GROUP BY PARSEL_ID, ISTGRUBU"),
-                 {}, [&](db::Statement& st) { in.groupSizes[{st.int64(0), st.integer(1)}] = st.integer(2); });
+                 {}, [&](db::Statement& st) {
+                     in.groupSizes[{st.int64(0), st.integer(1)}] = st.integer(2);
+                 });
     return in;
 }
 

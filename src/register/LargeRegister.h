@@ -36,8 +36,8 @@ struct RegisterParcel {
 // An owner row of a parcel with the person's columns resolved.
 struct RegisterOwner {
     QVariant ad, soyad, babaad;
-    QVariant yakinlik;   // kinship word of the person's sex; empty when the sex has no code row
-    QVariant pay;        // share text; empty when unresolved (shareResolved false)
+    QVariant yakinlik; // kinship word of the person's sex; empty when the sex has no code row
+    QVariant pay;      // share text; empty when unresolved (shareResolved false)
     bool shareResolved = true;
     QVariant nufKayYer, dogumTrh, uyruk;
     QVariant cinsiyet;   // "E" or "K" (first letter of the sex), empty when unknown
@@ -64,10 +64,10 @@ struct LargeRegisterPlan {
     // Findings that refuse the run (each a list of "ada/parsel …" texts).
     QStringList unresolvedShares; // "ada/parsel AD SOYAD"
     QStringList missingDates;
-    QStringList overflowing;      // needs more pages than registration reserved
+    QStringList overflowing;             // needs more pages than registration reserved
     std::optional<QString> keyCollision; // "ada/parsel" of the first colliding continuation page
     // Finding that only warns.
-    QStringList underused;        // uses fewer pages than registration reserved
+    QStringList underused; // uses fewer pages than registration reserved
 
     bool refused() const
     {

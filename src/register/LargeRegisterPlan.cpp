@@ -163,7 +163,8 @@ LargeRegisterPlan planLargeRegister(const LargeRegisterInput& in)
     if (!plan.pages.empty()) {
         const RegisterPage& last = plan.pages.back();
         auto blanks = fillLastVolume(last.id, last.sayfa.toInt(), last.cilt);
-        plan.pages.insert(plan.pages.end(), std::make_move_iterator(blanks.begin()), std::make_move_iterator(blanks.end()));
+        plan.pages.insert(plan.pages.end(), std::make_move_iterator(blanks.begin()),
+                          std::make_move_iterator(blanks.end()));
     }
     chainLinks(plan.pages);
     if (const auto at = findContinuationKeyCollision(plan.pages))

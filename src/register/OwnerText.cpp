@@ -26,13 +26,13 @@ QString composeOwnerText(const QVariant& ad, const QVariant& soyad, const QVaria
     const QString name = a + QLatin1Char(' ') + s;
     if (p != QLatin1String("TAM")) {
         if (missing(b))
-            return name + QStringLiteral(" : ") + p;                                          // rule 2
+            return name + QStringLiteral(" : ") + p;                                           // rule 2
         return name + QStringLiteral(" : ") + b + QLatin1Char(' ') + y + QLatin1Char(' ') + p; // rule 1
     }
     if (missing(s))
-        return a;    // rule 5
+        return a; // rule 5
     if (missing(b))
-        return name; // rule 4
+        return name;                                                // rule 4
     return name + QStringLiteral(" : ") + b + QLatin1Char(' ') + y; // rule 3
 }
 

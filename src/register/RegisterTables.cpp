@@ -46,8 +46,9 @@ void recreate(db::Connection& conn, const db::TableDef& t)
         QStringList cols;
         for (const QString& c : ix.columns)
             cols << db::schema::quoted(c);
-        conn.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                         .arg(db::schema::quoted(ix.name), db::schema::quoted(t.name), cols.join(QStringLiteral(", "))));
+        conn.execute(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                .arg(db::schema::quoted(ix.name), db::schema::quoted(t.name), cols.join(QStringLiteral(", "))));
     }
 }
 
@@ -76,9 +77,10 @@ PageWriter::~PageWriter() = default;
 
 void PageWriter::write(const RegisterPage& p)
 {
-    m_insert->bindAll({key(p.id), key(p.parcelKey), p.cilt, p.sayfa, p.ada, p.parsel, p.pafta, p.yuzolcum, p.ha, p.m,
-                       p.dm, p.mevkii, p.nitelik, p.nevi, p.mSayfa, p.mabaat, key(p.linkKey), p.koy, p.mah, p.ednTrh,
-                       p.edinim, p.sokak});
+    m_insert->bindAll({key(p.id), key(p.parcelKey), p.cilt,   p.sayfa,  p.ada,          p.parsel,
+                       p.pafta,   p.yuzolcum,       p.ha,     p.m,      p.dm,           p.mevkii,
+                       p.nitelik, p.nevi,           p.mSayfa, p.mabaat, key(p.linkKey), p.koy,
+                       p.mah,     p.ednTrh,         p.edinim, p.sokak});
     m_insert->exec();
     m_insert->reset();
 }
@@ -86,12 +88,13 @@ void PageWriter::write(const RegisterPage& p)
 OwnerLineWriter::OwnerLineWriter(db::Connection& conn, RegisterKind kind)
     : m_kind(kind),
       m_insert(std::make_unique<db::Statement>(
-          conn, kind == RegisterKind::Large
-                    ? QStringLiteral("INSERT INTO MALIK_B (KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, NUF_KAY_YER, "
-                                     "DOGUM_TRH, UYRUK, CINSIYET, HANEKUTUK, ISTGRUBU, ISTPAY, ISTILK, ISTSON) "
-                                     "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                    : QStringLiteral("INSERT INTO MALIK_K (KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, ISTGRUBU, "
-                                     "ISTPAY, ISTILK, ISTSON) VALUES (?,?,?,?,?,?,?,?,?,?,?)")))
+          conn,
+          kind == RegisterKind::Large
+              ? QStringLiteral("INSERT INTO MALIK_B (KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, NUF_KAY_YER, "
+                               "DOGUM_TRH, UYRUK, CINSIYET, HANEKUTUK, ISTGRUBU, ISTPAY, ISTILK, ISTSON) "
+                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+              : QStringLiteral("INSERT INTO MALIK_K (KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, ISTGRUBU, "
+                               "ISTPAY, ISTILK, ISTSON) VALUES (?,?,?,?,?,?,?,?,?,?,?)")))
 {
 }
 
@@ -131,12 +134,13 @@ void insertOwnerLines(db::Connection& conn, RegisterKind kind, const std::vector
 void rebuildRightsAndPledges(db::Connection& conn)
 {
     recreate(conn, finalShape(QStringLiteral("KUTUK_HAKLAR"), {{"BEYANLAR", "LONGTEXT"}}));
-    recreate(conn, finalShape(QStringLiteral("KUTUK_REHINLER"),
-                              {{"KISI_ID", "VARCHAR(250)"}, {"KAYIT_NO", "VARCHAR(20)"}, {"KAYIT_TRH", "VARCHAR(20)"}}));
-    conn.execute(QStringLiteral(
-        "INSERT INTO KUTUK_HAKLAR (ID, PARSEL_ID, HAKLAR, SERH, BEYANLAR) "
-        "SELECT H.ID, H.PARSEL_ID, H.HAKLAR, H.SERH, H.BEYANLAR FROM HAKLAR H "
-        "WHERE NOT EXISTS (SELECT 1 FROM DAVA D WHERE D.PARSEL_ID = H.PARSEL_ID) ORDER BY H.ID"));
+    recreate(conn,
+             finalShape(QStringLiteral("KUTUK_REHINLER"),
+                        {{"KISI_ID", "VARCHAR(250)"}, {"KAYIT_NO", "VARCHAR(20)"}, {"KAYIT_TRH", "VARCHAR(20)"}}));
+    conn.execute(
+        QStringLiteral("INSERT INTO KUTUK_HAKLAR (ID, PARSEL_ID, HAKLAR, SERH, BEYANLAR) "
+                       "SELECT H.ID, H.PARSEL_ID, H.HAKLAR, H.SERH, H.BEYANLAR FROM HAKLAR H "
+                       "WHERE NOT EXISTS (SELECT 1 FROM DAVA D WHERE D.PARSEL_ID = H.PARSEL_ID) ORDER BY H.ID"));
     // The pledgee becomes "AD SOYAD" where the id names a person; record dates are written the
     // way the program shows dates (the legacy empty date stays empty).
     conn.execute(QStringLiteral(

@@ -21,7 +21,9 @@ int assignSampleRegistration(db::Connection& conn, const SampleRegistrationOptio
                                 "EXISTS (SELECT 1 FROM DAVA D WHERE D.PARSEL_ID = P.ID) FROM PARSEL P "
                                 "WHERE NOT EXISTS (SELECT 1 FROM TESCIL T WHERE T.PARSEL_ID = P.ID) "
                                 "ORDER BY P.ADA, P.PARSEL, P.ID"),
-                 {}, [&](db::Statement& st) { rows.push_back({st.int64(0), st.integer(1), st.int64(2) != 0}); });
+                 {}, [&](db::Statement& st) {
+                     rows.push_back({st.int64(0), st.integer(1), st.int64(2) != 0});
+                 });
 
     db::Transaction tx(conn);
     conn.execute(QStringLiteral("UPDATE PARSEL SET CILT = NULL, SAYFA = NULL"));

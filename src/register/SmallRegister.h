@@ -27,8 +27,8 @@ struct SmallRegisterInput {
 };
 
 struct SmallRegisterPlan {
-    std::vector<RegisterPage> pages; // in ID order, links included
-    std::vector<OwnerLine> lines;    // in MALIK_K order
+    std::vector<RegisterPage> pages;     // in ID order, links included
+    std::vector<OwnerLine> lines;        // in MALIK_K order
     std::optional<QString> keyCollision; // "ada/parsel" of the first colliding small continuation page
 };
 

@@ -34,7 +34,8 @@ const char* const kArea =
     "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET, CILT, SAYFA, UYRUK) VALUES "
     "(1, 'Ali', 'Yılmaz', 'Veli', 'Erkek', '12', '34', 'TC'), (2, 'Ayşe', 'Yılmaz', 'Ali', 'KADIN', NULL, NULL, 'TC'),"
     "(3, 'Can', 'Yılmaz', 'Ali', 'ERKEK', '1', '2', 'TC'), (4, 'Maliye Hazinesi', '.', '.', NULL, NULL, NULL, NULL);"
-    "INSERT INTO PARSEL (ID, ADA, PARSEL, CILT, SAYFA, PAFTA, YUZOLCUM, Ha, m, dm, NITELIK, SOKAK_MEVKI, TESCIL_TRH) VALUES "
+    "INSERT INTO PARSEL (ID, ADA, PARSEL, CILT, SAYFA, PAFTA, YUZOLCUM, Ha, m, dm, NITELIK, SOKAK_MEVKI, TESCIL_TRH) "
+    "VALUES "
     "(1, 101, 1, 1, 1, 'K21', 1250.5, '-', '1250', '50', 1, 1, '2024-06-03'),"
     "(2, 101, 2, 1, 2, 'K21', 900, '-', '0900', '00', 1, 1, NULL),"
     "(3, 102, 1, 2, 3, 'K22', 20000, '-2-', '0000', '00', 1, NULL, '2024-06-04'),"
@@ -85,11 +86,10 @@ struct Project {
     }
 };
 
-const char* const kPreviousRegister =
-    "INSERT INTO KUTUK_B (ID, PARSEL_ID, CILT, SAYFA) VALUES (1, 77, 9, 9);"
-    "INSERT INTO MALIK_B (KUTUK_ID, AD) VALUES (77, 'Eski');"
-    "INSERT INTO K_KUTUK (ID, PARSEL_ID, CILT, SAYFA) VALUES (1, 77, 9, 9);"
-    "INSERT INTO MALIK_K (KUTUK_ID, AD) VALUES (77, 'Eski');";
+const char* const kPreviousRegister = "INSERT INTO KUTUK_B (ID, PARSEL_ID, CILT, SAYFA) VALUES (1, 77, 9, 9);"
+                                      "INSERT INTO MALIK_B (KUTUK_ID, AD) VALUES (77, 'Eski');"
+                                      "INSERT INTO K_KUTUK (ID, PARSEL_ID, CILT, SAYFA) VALUES (1, 77, 9, 9);"
+                                      "INSERT INTO MALIK_K (KUTUK_ID, AD) VALUES (77, 'Eski');";
 
 } // namespace
 
@@ -99,22 +99,22 @@ TEST(LargeRegister, WholeRun)
     p.conn.execute(QStringLiteral("UPDATE PARSEL SET TESCIL_TRH = '2024-06-03' WHERE ID = 2"));
     const RegisterRunResult r = prepareLargeRegister(p.conn, p.messenger, p.progress);
     ASSERT_TRUE(r.ok) << p.messenger.texts().join('\n').toStdString();
-    EXPECT_EQ(p.messenger.texts(),
-              (QStringList{QStringLiteral("KUTUK_B Tablosu Tekrar Oluşturulsun mu?"),
-                           QStringLiteral("Büyük Kütük Tablosu Hazırlandı")}));
+    EXPECT_EQ(p.messenger.texts(), (QStringList{QStringLiteral("KUTUK_B Tablosu Tekrar Oluşturulsun mu?"),
+                                                QStringLiteral("Büyük Kütük Tablosu Hazırlandı")}));
     EXPECT_FALSE(p.progress.active());
 
     // Pages: 1, disputed 2, separator, 3, then blank pages 4..100 of volume 2.
     EXPECT_EQ(p.count(QStringLiteral("KUTUK_B")), 4 + 97);
     QStringList pages;
-    p.conn.forEach(QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, MABAAT, K_PARSEL_ID, KOY, MAH, EDN_TRH, "
-                                  "EDINIM, NITELIK, MEVKII, Ha, YUZOLCUM FROM KUTUK_B WHERE ID <= 5 ORDER BY ID"),
-                   {}, [&](db::Statement& st) {
-                       QStringList c;
-                       for (int i = 0; i < st.columnCount(); ++i)
-                           c << st.text(i);
-                       pages << c.join(QLatin1Char('|'));
-                   });
+    p.conn.forEach(
+        QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, MABAAT, K_PARSEL_ID, KOY, MAH, EDN_TRH, "
+                       "EDINIM, NITELIK, MEVKII, Ha, YUZOLCUM FROM KUTUK_B WHERE ID <= 5 ORDER BY ID"),
+        {}, [&](db::Statement& st) {
+            QStringList c;
+            for (int i = 0; i < st.columnCount(); ++i)
+                c << st.text(i);
+            pages << c.join(QLatin1Char('|'));
+        });
     EXPECT_EQ(pages, (QStringList{
                          "1|1|1|1|101|1||99999|Akçaköy|Merkez|03/06/2024|KADASTRO|Tarla|Kocadere|-|1250.5",
                          "2|88888|1|2|101|2||1|Akçaköy|Merkez||KADASTRO||||",
@@ -124,14 +124,15 @@ TEST(LargeRegister, WholeRun)
                      }));
 
     QStringList lines;
-    p.conn.forEach(QStringLiteral("SELECT KUTUK_ID, MALIK, PAY, YAKINLIK, CINSIYET, HANEKUTUK, ISTGRUBU, ISTILK, ISTPAY, "
-                                  "ISTSON FROM MALIK_B ORDER BY ID"),
-                   {}, [&](db::Statement& st) {
-                       QStringList c;
-                       for (int i = 0; i < st.columnCount(); ++i)
-                           c << st.text(i);
-                       lines << c.join(QLatin1Char('|'));
-                   });
+    p.conn.forEach(
+        QStringLiteral("SELECT KUTUK_ID, MALIK, PAY, YAKINLIK, CINSIYET, HANEKUTUK, ISTGRUBU, ISTILK, ISTPAY, "
+                       "ISTSON FROM MALIK_B ORDER BY ID"),
+        {}, [&](db::Statement& st) {
+            QStringList c;
+            for (int i = 0; i < st.columnCount(); ++i)
+                c << st.text(i);
+            lines << c.join(QLatin1Char('|'));
+        });
     EXPECT_EQ(lines, (QStringList{
                          "1|Ali Yılmaz : Veli Oğlu 1/2|1/2|Oğlu|E|12/34||||",
                          "1|Ayşe Yılmaz : Ali Kızı İŞTİRAK|İŞTİRAK|Kızı|K|/|1|1|1/4|",
@@ -140,13 +141,16 @@ TEST(LargeRegister, WholeRun)
                      }));
 
     // Side tables without the disputed parcel; pledgee by name, dates as the program shows them.
-    EXPECT_EQ(p.dump(QStringLiteral("KUTUK_HAKLAR")),
-              (QStringList{"1|1|Geçit hakkı|||||", "3|1|||Beyan|||"}));
+    EXPECT_EQ(p.dump(QStringLiteral("KUTUK_HAKLAR")), (QStringList{"1|1|Geçit hakkı|||||", "3|1|||Beyan|||"}));
     EXPECT_EQ(p.dump(QStringLiteral("KUTUK_REHINLER")).size(), 2);
-    EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT KISI_ID || '|' || KAYIT_TRH || '|' || KAYIT_NO FROM KUTUK_REHINLER WHERE ID = 1"))
+    EXPECT_EQ(p.conn
+                  .scalar(QStringLiteral(
+                      "SELECT KISI_ID || '|' || KAYIT_TRH || '|' || KAYIT_NO FROM KUTUK_REHINLER WHERE ID = 1"))
                   .toString(),
               QStringLiteral("Can Yılmaz|07/05/2020|55"));
-    EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT KISI_ID || '|' || COALESCE(KAYIT_TRH, '-') FROM KUTUK_REHINLER WHERE ID = 3"))
+    EXPECT_EQ(p.conn
+                  .scalar(QStringLiteral(
+                      "SELECT KISI_ID || '|' || COALESCE(KAYIT_TRH, '-') FROM KUTUK_REHINLER WHERE ID = 3"))
                   .toString(),
               QStringLiteral("99|-"));
     EXPECT_TRUE(p.conn.columnIsMemo(QStringLiteral("KUTUK_HAKLAR"), QStringLiteral("BEYANLAR")));
@@ -164,7 +168,8 @@ TEST(LargeRegister, NoAndRefusalsLeaveTablesAsTheyWere)
         {"hayır", "UPDATE PARSEL SET TESCIL_TRH = '2024-06-03';", false, QStringLiteral("işlem iptal edildi")},
         {"no registration date", "", true,
          QStringLiteral("Tescil tarihi girilmemiş parseller var, kütük hazırlanmadı:\n101/2")},
-        {"unresolved share", "UPDATE PARSEL SET TESCIL_TRH = '2024-06-03'; UPDATE MALIK SET PAY = 42 WHERE ID = 5;", true,
+        {"unresolved share", "UPDATE PARSEL SET TESCIL_TRH = '2024-06-03'; UPDATE MALIK SET PAY = 42 WHERE ID = 5;",
+         true,
          QStringLiteral("Payı tanımlı olmayan malik kayıtları var, kütük hazırlanmadı:\n102/1 Maliye Hazinesi .")},
         {"pages overflow", "UPDATE PARSEL SET TESCIL_TRH = '2024-06-03', SAYFA = 1 WHERE ID = 2;", true,
          QStringLiteral("Aşağıdaki parsellerin sayfaları sonraki parselin sayfalarına taşıyor. Cilt/Sayfa numaralarını "
@@ -181,7 +186,8 @@ TEST(LargeRegister, NoAndRefusalsLeaveTablesAsTheyWere)
         const RegisterRunResult r = prepareLargeRegister(p.conn, p.messenger, p.progress);
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_EQ(p.dumpRegister(), before) << c.name;
-        EXPECT_TRUE(p.messenger.texts().contains(c.message)) << c.name << ": " << p.messenger.texts().join('\n').toStdString();
+        EXPECT_TRUE(p.messenger.texts().contains(c.message))
+            << c.name << ": " << p.messenger.texts().join('\n').toStdString();
         EXPECT_FALSE(p.messenger.texts().contains(QStringLiteral("Büyük Kütük Tablosu Hazırlandı"))) << c.name;
     }
 }
@@ -193,7 +199,8 @@ TEST(LargeRegister, UnresolvedSexAndGroupShareKeepTheOwner)
     ASSERT_TRUE(prepareLargeRegister(p.conn, p.messenger, p.progress).ok);
     EXPECT_EQ(p.count(QStringLiteral("MALIK_B WHERE KUTUK_ID = 1")), 3);
     // The group still closes on its second line; the middle line (the first) has its share.
-    EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT ISTSON FROM MALIK_B WHERE AD = 'Can'")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT ISTSON FROM MALIK_B WHERE AD = 'Can'")).toString(),
+              QStringLiteral("1"));
     EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT COALESCE(YAKINLIK, '-') FROM MALIK_B WHERE AD = 'Ayşe'")).toString(),
               QStringLiteral("-"));
 }
@@ -209,9 +216,10 @@ TEST(LargeRegister, FewerPagesWarnAndRun)
 TEST(LargeRegister, ContinuationKeyCollisionRefuses)
 {
     // Parcel 1 gets 31 owners (page 2 → 50011); a numbered parcel with id 50011 follows later.
-    QString setup = QStringLiteral("UPDATE PARSEL SET TESCIL_TRH = '2024-06-03'; DELETE FROM DAVA;"
-                                   "UPDATE PARSEL SET SAYFA = 3 WHERE ID = 2; UPDATE PARSEL SET SAYFA = 4 WHERE ID = 3;"
-                                   "INSERT INTO PARSEL (ID, ADA, PARSEL, CILT, SAYFA, TESCIL_TRH) VALUES (50011, 103, 1, 2, 5, '2024-06-03');");
+    QString setup = QStringLiteral(
+        "UPDATE PARSEL SET TESCIL_TRH = '2024-06-03'; DELETE FROM DAVA;"
+        "UPDATE PARSEL SET SAYFA = 3 WHERE ID = 2; UPDATE PARSEL SET SAYFA = 4 WHERE ID = 3;"
+        "INSERT INTO PARSEL (ID, ADA, PARSEL, CILT, SAYFA, TESCIL_TRH) VALUES (50011, 103, 1, 2, 5, '2024-06-03');");
     for (int i = 0; i < 28; ++i)
         setup += QStringLiteral("INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 1, 3);");
     Project p(setup.toUtf8().constData());
@@ -227,7 +235,8 @@ TEST(LargeRegister, SideTablesDroppedEachWhereItExists)
     // Only the pledge table is there (an import left it): the rights table is created, the pledge
     // table replaced.
     Project p("UPDATE PARSEL SET TESCIL_TRH = '2024-06-03'; DROP TABLE KUTUK_HAKLAR;");
-    ASSERT_TRUE(prepareLargeRegister(p.conn, p.messenger, p.progress).ok) << p.messenger.texts().join('\n').toStdString();
+    ASSERT_TRUE(prepareLargeRegister(p.conn, p.messenger, p.progress).ok)
+        << p.messenger.texts().join('\n').toStdString();
     EXPECT_EQ(p.count(QStringLiteral("KUTUK_HAKLAR")), 2);
     EXPECT_EQ(p.count(QStringLiteral("KUTUK_REHINLER")), 2);
     // And the other way round; a second run replaces both again.
@@ -261,8 +270,8 @@ TEST(SmallRegister, FromTheLargeRegister)
     // Large rows 1, 88888, 3 (separator and blank rows left out), then two blank rows.
     EXPECT_EQ(p.dump(QStringLiteral("K_KUTUK")).size(), 5);
     QStringList rows;
-    p.conn.forEach(QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, M_SAYFA, K_PARSEL_ID FROM K_KUTUK ORDER BY ID"), {},
-                   [&](db::Statement& st) {
+    p.conn.forEach(QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, M_SAYFA, K_PARSEL_ID FROM K_KUTUK ORDER BY ID"),
+                   {}, [&](db::Statement& st) {
                        rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
                                    .arg(st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5));
                    });
@@ -285,8 +294,9 @@ TEST(SmallRegister, FailedOwnerCopyRollsBack)
     Project p(kPreviousRegister);
     p.conn.execute(QStringLiteral("UPDATE PARSEL SET TESCIL_TRH = '2024-06-03'"));
     ASSERT_TRUE(prepareLargeRegister(p.conn, p.messenger, p.progress).ok);
-    p.conn.execScript(QStringLiteral("CREATE TRIGGER NO_TREASURY BEFORE INSERT ON MALIK_K WHEN NEW.AD = 'Maliye Hazinesi' "
-                                     "BEGIN SELECT RAISE(ABORT, 'hazine satırı yazılamadı'); END;"));
+    p.conn.execScript(
+        QStringLiteral("CREATE TRIGGER NO_TREASURY BEFORE INSERT ON MALIK_K WHEN NEW.AD = 'Maliye Hazinesi' "
+                       "BEGIN SELECT RAISE(ABORT, 'hazine satırı yazılamadı'); END;"));
     const QStringList before = p.dumpRegister();
     p.messenger.clear();
     const RegisterRunResult r = prepareSmallRegister(p.conn, p.messenger, p.progress);
@@ -300,17 +310,19 @@ TEST(SmallRegister, FailedOwnerCopyRollsBack)
 TEST(SmallRegister, ContinuationKeyCollisionRefuses)
 {
     // Large row 1 with 11 lines gives small key 1000011, which a large row already has.
-    QString setup = QString::fromUtf8(kPreviousRegister) +
-                    QStringLiteral("DELETE FROM KUTUK_B; INSERT INTO KUTUK_B (ID, PARSEL_ID, ADA, PARSEL, SAYFA) VALUES "
-                                   "(1, 1, 101, 1, 1), (2, 1000011, 101, 7, 2);");
+    QString setup =
+        QString::fromUtf8(kPreviousRegister) +
+        QStringLiteral("DELETE FROM KUTUK_B; INSERT INTO KUTUK_B (ID, PARSEL_ID, ADA, PARSEL, SAYFA) VALUES "
+                       "(1, 1, 101, 1, 1), (2, 1000011, 101, 7, 2);");
     for (int i = 0; i < 11; ++i)
         setup += QStringLiteral("INSERT INTO MALIK_B (KUTUK_ID, AD) VALUES (1, 'M');");
     Project p(setup.toUtf8().constData());
     const QStringList before = p.dumpRegister();
     EXPECT_FALSE(prepareSmallRegister(p.conn, p.messenger, p.progress).ok);
     EXPECT_EQ(p.dumpRegister(), before);
-    EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral(
-                                       "101/1 parselinin devam sayfası numarası başka bir sayfayla çakışıyor, kütük hazırlanmadı!!!")});
+    EXPECT_EQ(p.messenger.texts(),
+              QStringList{QStringLiteral(
+                  "101/1 parselinin devam sayfası numarası başka bir sayfayla çakışıyor, kütük hazırlanmadı!!!")});
 }
 
 TEST(PageMaintenance, BlankPagesAndLinksTwice)
@@ -318,9 +330,12 @@ TEST(PageMaintenance, BlankPagesAndLinksTwice)
     Project p("INSERT INTO KUTUK_B (ID, PARSEL_ID, CILT, SAYFA) VALUES (5, 10, 3, 36), (6, 11, 3, 37);");
     EXPECT_EQ(addBlankPages(p.conn, p.messenger), 63);
     EXPECT_EQ(addBlankPages(p.conn, p.messenger), 0);
-    EXPECT_EQ(p.messenger.texts(), (QStringList{QStringLiteral("Boş Sayfalar Eklendi"), QStringLiteral("Boş Sayfalar Eklendi")}));
-    EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT MIN(ID) || '-' || MAX(ID) || '|' || MIN(SAYFA) || '-' || MAX(SAYFA) || '|' || "
-                                           "MIN(CILT) || MAX(CILT) FROM KUTUK_B WHERE PARSEL_ID = 66666"))
+    EXPECT_EQ(p.messenger.texts(),
+              (QStringList{QStringLiteral("Boş Sayfalar Eklendi"), QStringLiteral("Boş Sayfalar Eklendi")}));
+    EXPECT_EQ(p.conn
+                  .scalar(QStringLiteral(
+                      "SELECT MIN(ID) || '-' || MAX(ID) || '|' || MIN(SAYFA) || '-' || MAX(SAYFA) || '|' || "
+                      "MIN(CILT) || MAX(CILT) FROM KUTUK_B WHERE PARSEL_ID = 66666"))
                   .toString(),
               QStringLiteral("7-69|38-100|33"));
 
@@ -329,7 +344,8 @@ TEST(PageMaintenance, BlankPagesAndLinksTwice)
     const QStringList once = p.dump(QStringLiteral("KUTUK_B"));
     EXPECT_EQ(linkPages(p.conn, p.messenger, p.progress), 65);
     EXPECT_EQ(p.dump(QStringLiteral("KUTUK_B")), once);
-    EXPECT_EQ(p.messenger.texts(), (QStringList{QStringLiteral("Hak ID leri düzenlendi"), QStringLiteral("Hak ID leri düzenlendi")}));
+    EXPECT_EQ(p.messenger.texts(),
+              (QStringList{QStringLiteral("Hak ID leri düzenlendi"), QStringLiteral("Hak ID leri düzenlendi")}));
     EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT K_PARSEL_ID FROM KUTUK_B WHERE ID = 5")).toInt(), 99999);
     EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT K_PARSEL_ID FROM KUTUK_B WHERE ID = 6")).toInt(), 10);
     EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT K_PARSEL_ID FROM KUTUK_B WHERE ID = 7")).toInt(), 11);
@@ -341,7 +357,8 @@ TEST(PageMaintenance, EmptyTableAndFullVolume)
     Project p;
     EXPECT_EQ(addBlankPages(p.conn, p.messenger), 0);
     EXPECT_EQ(linkPages(p.conn, p.messenger, p.progress), 0);
-    EXPECT_EQ(p.messenger.texts(), (QStringList{QStringLiteral("Boş Sayfalar Eklendi"), QStringLiteral("Hak ID leri düzenlendi")}));
+    EXPECT_EQ(p.messenger.texts(),
+              (QStringList{QStringLiteral("Boş Sayfalar Eklendi"), QStringLiteral("Hak ID leri düzenlendi")}));
     p.conn.execute(QStringLiteral("INSERT INTO KUTUK_B (ID, PARSEL_ID, CILT, SAYFA) VALUES (1, 5, 2, 200)"));
     EXPECT_EQ(addBlankPages(p.conn, p.messenger), 0);
 }
@@ -355,9 +372,10 @@ TEST(SampleRegistration, NumbersLikeRegistration)
     o.pagesPerVolume = 2;
     EXPECT_EQ(assignSampleRegistration(p.conn, o), 3);
     QStringList got;
-    p.conn.forEach(QStringLiteral("SELECT ID, CILT, SAYFA, TESCIL_TRH FROM PARSEL ORDER BY ID"), {}, [&](db::Statement& st) {
-        got << QStringLiteral("%1:%2/%3 %4").arg(st.text(0), st.text(1), st.text(2), st.text(3));
-    });
+    p.conn.forEach(QStringLiteral("SELECT ID, CILT, SAYFA, TESCIL_TRH FROM PARSEL ORDER BY ID"), {},
+                   [&](db::Statement& st) {
+                       got << QStringLiteral("%1:%2/%3 %4").arg(st.text(0), st.text(1), st.text(2), st.text(3));
+                   });
     // Parcel 1: 33 owners → pages 1-2; disputed 2 → page 3 (volume 2); 3 → page 4; 4 kept out.
     EXPECT_EQ(got, (QStringList{"1:1/1 2024-06-03", "2:2/3 2024-06-03", "3:2/4 2024-06-03", "4:/ "}));
 }

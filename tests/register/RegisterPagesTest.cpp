@@ -1,5 +1,5 @@
-#include "register/OwnerText.h"
 #include "register/RegisterPages.h"
+#include "register/OwnerText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@ TEST(RegisterPages, MarkersAndPageCounts)
     EXPECT_FALSE(isMarker(12345));
     struct Case {
         int lines, perPage, pages;
-    } cases[] = {{0, 30, 1}, {1, 30, 1}, {30, 30, 1}, {31, 30, 2}, {60, 30, 2}, {61, 30, 3},
-                 {10, 10, 1}, {11, 10, 2}, {20, 10, 2}, {21, 10, 3}};
+    } cases[] = {{0, 30, 1},  {1, 30, 1},  {30, 30, 1}, {31, 30, 2}, {60, 30, 2},
+                 {61, 30, 3}, {10, 10, 1}, {11, 10, 2}, {20, 10, 2}, {21, 10, 3}};
     for (const Case& c : cases)
         EXPECT_EQ(pagesFor(c.lines, c.perPage), c.pages) << c.lines << " / " << c.perPage;
     EXPECT_EQ(pageOfLine(1, 30), 1);

@@ -190,13 +190,8 @@ TEST(LargePlan, GroupMarkers)
     struct Expect {
         QVariant grup, ilk, pay, son;
     } expected[] = {
-        {{}, {}, {}, {}},
-        {1, "1", "1/3", "1"},
-        {2, "2", "1/4", {}},
-        {2, {}, {}, "2"},
-        {3, "3", {}, {}},
-        {3, {}, "1/5", {}},
-        {3, {}, {}, "3"},
+        {{}, {}, {}, {}}, {1, "1", "1/3", "1"}, {2, "2", "1/4", {}}, {2, {}, {}, "2"},
+        {3, "3", {}, {}}, {3, {}, "1/5", {}},   {3, {}, {}, "3"},
     };
     for (std::size_t i = 0; i < 7; ++i) {
         const OwnerLine& l = plan.lines[i];
@@ -216,7 +211,7 @@ TEST(LargePlan, FindingsThatRefuseOrWarn)
         Area a;
         a.parcel(1, 1, 1, 31);
         a.parcel(2, 1, 2, 1);
-        a.parcel(3, 1, 5, 1); // three pages reserved, one used
+        a.parcel(3, 1, 5, 1);  // three pages reserved, one used
         a.parcel(4, 2, 1, 40); // last of its volume: nothing to compare with
         a.parcel(5, 3, 1, 1);
         const LargeRegisterPlan plan = planLargeRegister(a.in);

@@ -1,8 +1,8 @@
 // Land register preparation from the command line: `register large|small|blank-pages|link PROJE`,
 // with the screens' questions (answered by --yes/--no) and messages; and the register part of
 // `demo`, a text dump of a prepared generated area.
-#include "CmdDemo.h"
 #include "Cli.h"
+#include "CmdDemo.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -33,7 +33,8 @@ int runRegister(Context& ctx)
     static const QStringList steps = {QStringLiteral("large"), QStringLiteral("small"), QStringLiteral("blank-pages"),
                                       QStringLiteral("link")};
     if (!steps.contains(step))
-        throw UsageError(QStringLiteral("Bilinmeyen kütük işlemi: %1 (large, small, blank-pages ya da link)").arg(step));
+        throw UsageError(
+            QStringLiteral("Bilinmeyen kütük işlemi: %1 (large, small, blank-pages ya da link)").arg(step));
     if (!QFileInfo::exists(path))
         throw UsageError(QStringLiteral("Proje dosyası bulunamadı: %1").arg(path));
     try {
@@ -68,18 +69,21 @@ QString registerDump(db::Connection& c, const QString& pages, const QString& lin
                              "FROM %1 ORDER BY ID LIMIT ?")
                   .arg(pages),
               {limit}, [&](db::Statement& st) {
-                  rows.emplace_back(st.int64(1), QStringLiteral("ID %1  PARSEL_ID %2  Cilt %3 Sayfa %4  Ada/Parsel %5/%6  "
-                                                                "MABAAT %7  M_SAYFA %8  K_PARSEL_ID %9  Edinim tarihi %10")
-                                                     .arg(cell(st, 0), cell(st, 1), cell(st, 2), cell(st, 3), cell(st, 4),
-                                                          cell(st, 5), cell(st, 6), cell(st, 7), cell(st, 8))
-                                                     .arg(cell(st, 9)));
+                  rows.emplace_back(st.int64(1),
+                                    QStringLiteral("ID %1  PARSEL_ID %2  Cilt %3 Sayfa %4  Ada/Parsel %5/%6  "
+                                                   "MABAAT %7  M_SAYFA %8  K_PARSEL_ID %9  Edinim tarihi %10")
+                                        .arg(cell(st, 0), cell(st, 1), cell(st, 2), cell(st, 3), cell(st, 4),
+                                             cell(st, 5), cell(st, 6), cell(st, 7), cell(st, 8))
+                                        .arg(cell(st, 9)));
               });
-    db::Statement owners(c, QStringLiteral("SELECT MALIK, ISTILK, ISTPAY, ISTSON FROM %1 WHERE KUTUK_ID = ? ORDER BY ID").arg(lines));
+    db::Statement owners(
+        c, QStringLiteral("SELECT MALIK, ISTILK, ISTPAY, ISTSON FROM %1 WHERE KUTUK_ID = ? ORDER BY ID").arg(lines));
     for (const auto& [key, row] : rows) {
         text += row + QLatin1Char('\n');
         owners.bind(1, key);
         while (owners.step())
-            text += QStringLiteral("    %1  [%2 %3 %4]\n").arg(cell(owners, 0), cell(owners, 1), cell(owners, 2), cell(owners, 3));
+            text += QStringLiteral("    %1  [%2 %3 %4]\n")
+                        .arg(cell(owners, 0), cell(owners, 1), cell(owners, 2), cell(owners, 3));
         owners.reset();
     }
     return text;

@@ -27,8 +27,8 @@ void onOpenProject(gui::ScreenEnv& env, const std::function<bool(db::Connection&
         ctx.messenger.error(e.message());
         return;
     }
-    for (const char* name : {"KUTUK_B", "MALIK_B", "K_KUTUK", "MALIK_K", "KUTUK_BB", "K_KUTUKB", "K_HAKLAR",
-                             "K_REHINLER", "K_BEYANLAR"})
+    for (const char* name :
+         {"KUTUK_B", "MALIK_B", "K_KUTUK", "MALIK_K", "KUTUK_BB", "K_KUTUKB", "K_HAKLAR", "K_REHINLER", "K_BEYANLAR"})
         if (auto* ds = ctx.dm->dataset(QString::fromLatin1(name)); ds && ds->isActive())
             ds->refresh();
 }
@@ -51,9 +51,8 @@ void registerScreens(gui::ScreenRegistry& registry)
         onOpenProject(env, [](db::Connection& c, AppContext& ctx) { return addBlankPages(c, ctx.messenger) > 0; });
     });
     registry.add(QStringLiteral("HaklariLinkle"), [](gui::ScreenEnv& env) {
-        onOpenProject(env, [](db::Connection& c, AppContext& ctx) {
-            return linkPages(c, ctx.messenger, ctx.progress) > 0;
-        });
+        onOpenProject(env,
+                      [](db::Connection& c, AppContext& ctx) { return linkPages(c, ctx.messenger, ctx.progress) > 0; });
     });
 }
 

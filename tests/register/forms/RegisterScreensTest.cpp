@@ -14,11 +14,14 @@ namespace {
 
 struct Project : test::TemplateProject {
     Project()
-        : TemplateProject(QStringLiteral("kutuk.tkdb"), QStringLiteral(
-                "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET) VALUES (9001, 'Ali', 'Yılmaz', 'Veli', 'ERKEK');"
-                "INSERT INTO PARSEL (ID, ADA, PARSEL, CILT, SAYFA, TESCIL_TRH) VALUES (1, 101, 1, 1, 1, '2024-06-03'), "
-                "(2, 101, 2, 1, 2, '2024-06-03');"
-                "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 9001, 1), (2, 9001, 1);"))
+        : TemplateProject(
+              QStringLiteral("kutuk.tkdb"),
+              QStringLiteral("INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD, CINSIYET) VALUES (9001, 'Ali', 'Yılmaz', "
+                             "'Veli', 'ERKEK');"
+                             "INSERT INTO PARSEL (ID, ADA, PARSEL, CILT, SAYFA, TESCIL_TRH) VALUES (1, 101, 1, 1, 1, "
+                             "'2024-06-03'), "
+                             "(2, 101, 2, 1, 2, '2024-06-03');"
+                             "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 9001, 1), (2, 9001, 1);"))
     {
     }
 
@@ -67,7 +70,8 @@ TEST(RegisterScreens, MenuEntriesRunTheirCommands)
     p.messenger.clear();
     p.run("BosSayfaEkle");
     p.run("HaklariLinkle");
-    EXPECT_EQ(p.messenger.texts(), (QStringList{QStringLiteral("Boş Sayfalar Eklendi"), QStringLiteral("Hak ID leri düzenlendi")}));
+    EXPECT_EQ(p.messenger.texts(),
+              (QStringList{QStringLiteral("Boş Sayfalar Eklendi"), QStringLiteral("Hak ID leri düzenlendi")}));
 }
 
 TEST(RegisterScreens, WithoutAProject)
