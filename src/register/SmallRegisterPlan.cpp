@@ -35,29 +35,15 @@ SmallRegisterPlan planSmallRegister(const SmallRegisterInput& in)
         const int pages = pagesFor(static_cast<int>(lines.size()), kSmallPageLines);
         const QString large = QString::number(src.sayfa.toLongLong());
 
-        RegisterPage first;
+        // The first small page is the large page in the small volume, without the area; later
+        // pages carry the identification only.
+        RegisterPage first = src;
         first.id = serial;
-        first.parcelKey = src.parcelKey;
+        first.continuation = false;
         first.cilt = volume;
-        first.sayfa = src.sayfa;
-        first.ada = src.ada;
-        first.parsel = src.parsel;
-        first.pafta = src.pafta;
-        first.ha = src.ha;
-        first.m = src.m;
-        first.dm = src.dm;
-        first.mevkii = src.mevkii;
-        first.nitelik = src.nitelik;
-        first.nevi = src.nevi;
+        first.yuzolcum = QVariant();
         first.mSayfa = large;
-        first.linkKey = src.linkKey;
-        first.koy = src.koy;
-        first.mah = src.mah;
-        first.sokak = src.sokak;
-        first.ednTrh = src.ednTrh;
-        first.edinim = src.edinim;
-        if (pages > 1)
-            first.mabaat = pageRef(large, 1);
+        first.mabaat = pages > 1 ? QVariant(pageRef(large, 1)) : QVariant();
         plan.pages.push_back(std::move(first));
 
         std::vector<qint64> keys{src.parcelKey};
@@ -69,24 +55,14 @@ SmallRegisterPlan planSmallRegister(const SmallRegisterInput& in)
                 ++serial;
             }
             ++pageCount;
-            RegisterPage next;
+            RegisterPage next = src;
             next.id = serial;
             next.parcelKey = smallContinuationKey(src.parcelKey, n);
             next.continuation = true;
             next.cilt = volume;
-            next.sayfa = src.sayfa;
-            next.ada = src.ada;
-            next.parsel = src.parsel;
-            next.pafta = src.pafta;
-            next.mevkii = src.mevkii;
-            next.koy = src.koy;
-            next.mah = src.mah;
-            next.ednTrh = src.ednTrh;
-            next.edinim = src.edinim;
-            next.sokak = src.sokak;
+            next.yuzolcum = next.ha = next.m = next.dm = next.nitelik = next.nevi = QVariant();
             next.mSayfa = pageRef(large, n - 1);
-            if (n < pages)
-                next.mabaat = pageRef(large, n);
+            next.mabaat = n < pages ? QVariant(pageRef(large, n)) : QVariant();
             keys.push_back(next.parcelKey);
             plan.pages.push_back(std::move(next));
         }
