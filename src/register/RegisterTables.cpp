@@ -64,12 +64,32 @@ QString lineTable(RegisterKind kind)
     return kind == RegisterKind::Large ? QStringLiteral("MALIK_B") : QStringLiteral("MALIK_K");
 }
 
+QString pageColumns()
+{
+    return QStringLiteral("ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm, MEVKII, NITELIK, NEVI, "
+                          "M_SAYFA, MABAAT, K_PARSEL_ID, KOY, MAH, EDN_TRH, EDINIM, SOKAK");
+}
+
+RegisterPage readPage(db::Statement& st)
+{
+    RegisterPage p;
+    p.id = st.int64(0);
+    p.parcelKey = st.int64(1);
+    QVariant* fields[] = {&p.cilt, &p.sayfa, &p.ada, &p.parsel, &p.pafta, &p.yuzolcum, &p.ha, &p.m, &p.dm, &p.mevkii,
+                          &p.nitelik, &p.nevi, &p.mSayfa, &p.mabaat};
+    int column = 2;
+    for (QVariant* f : fields)
+        *f = st.value(column++);
+    p.linkKey = st.int64(column++);
+    for (QVariant* f : {&p.koy, &p.mah, &p.ednTrh, &p.edinim, &p.sokak})
+        *f = st.value(column++);
+    return p;
+}
+
 PageWriter::PageWriter(db::Connection& conn, RegisterKind kind)
     : m_insert(std::make_unique<db::Statement>(
-          conn, QStringLiteral("INSERT INTO %1 (ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm, "
-                               "MEVKII, NITELIK, NEVI, M_SAYFA, MABAAT, K_PARSEL_ID, KOY, MAH, EDN_TRH, EDINIM, SOKAK) "
-                               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                    .arg(pageTable(kind))))
+          conn, QStringLiteral("INSERT INTO %1 (%2) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
+                    .arg(pageTable(kind), pageColumns())))
 {
 }
 

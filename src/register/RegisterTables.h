@@ -21,6 +21,11 @@ enum class RegisterKind { Large, Small };
 QString pageTable(RegisterKind kind);
 QString lineTable(RegisterKind kind);
 
+// The columns of a page row in the order readPage and PageWriter use them.
+QString pageColumns();
+// A page row read by "SELECT <pageColumns()> FROM KUTUK_B / K_KUTUK".
+RegisterPage readPage(db::Statement& st);
+
 // Prepared inserts of single rows, for writers that walk their own loop.
 class PageWriter {
 public:

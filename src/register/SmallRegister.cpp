@@ -17,35 +17,9 @@ SmallRegisterInput readSmallRegisterInput(db::Connection& conn)
 {
     SmallRegisterInput in;
     conn.forEach(
-        QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, PAFTA, YUZOLCUM, Ha, m, dm, MEVKII, "
-                       "NITELIK, NEVI, M_SAYFA, MABAAT, K_PARSEL_ID, KOY, MAH, EDN_TRH, EDINIM, SOKAK FROM KUTUK_B "
-                       "WHERE SAYFA IS NOT NULL AND SAYFA <> 0 AND PARSEL_ID <> ? ORDER BY ID"),
-        {kBlankPage}, [&](db::Statement& st) {
-            RegisterPage p;
-            p.id = st.int64(0);
-            p.parcelKey = st.int64(1);
-            p.cilt = st.value(2);
-            p.sayfa = st.value(3);
-            p.ada = st.value(4);
-            p.parsel = st.value(5);
-            p.pafta = st.value(6);
-            p.yuzolcum = st.value(7);
-            p.ha = st.value(8);
-            p.m = st.value(9);
-            p.dm = st.value(10);
-            p.mevkii = st.value(11);
-            p.nitelik = st.value(12);
-            p.nevi = st.value(13);
-            p.mSayfa = st.value(14);
-            p.mabaat = st.value(15);
-            p.linkKey = st.int64(16);
-            p.koy = st.value(17);
-            p.mah = st.value(18);
-            p.ednTrh = st.value(19);
-            p.edinim = st.value(20);
-            p.sokak = st.value(21);
-            in.sources.push_back(std::move(p));
-        });
+        QStringLiteral("SELECT %1 FROM KUTUK_B WHERE SAYFA IS NOT NULL AND SAYFA <> 0 AND PARSEL_ID <> ? ORDER BY ID")
+            .arg(pageColumns()),
+        {kBlankPage}, [&](db::Statement& st) { in.sources.push_back(readPage(st)); });
     conn.forEach(QStringLiteral("SELECT KUTUK_ID, AD, SOYAD, BABAAD, YAKINLIK, PAY, MALIK, ISTGRUBU, ISTPAY, ISTILK, "
                                 "ISTSON FROM MALIK_B WHERE KUTUK_ID IS NOT NULL ORDER BY ID"),
                  {}, [&](db::Statement& st) {
