@@ -66,17 +66,19 @@ struct Project {
     int count(const QString& table) { return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
 
     // Every row of a table as text, for before/after comparisons.
-    QStringList dump(const QString& table)
+    // The rows of a query, each as its cells joined by "|".
+    QStringList rows(const QString& sql)
     {
-        QStringList rows;
-        conn.forEach(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table), {}, [&](db::Statement& st) {
+        QStringList out;
+        conn.forEach(sql, {}, [&](db::Statement& st) {
             QStringList cells;
             for (int c = 0; c < st.columnCount(); ++c)
                 cells << st.text(c);
-            rows << cells.join(QLatin1Char('|'));
+            out << cells.join(QLatin1Char('|'));
         });
-        return rows;
+        return out;
     }
+    QStringList dump(const QString& table) { return rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table)); }
     QStringList dumpRegister()
     {
         QStringList all;
@@ -105,16 +107,9 @@ TEST(LargeRegister, WholeRun)
 
     // Pages: 1, disputed 2, separator, 3, then blank pages 4..100 of volume 2.
     EXPECT_EQ(p.count(QStringLiteral("KUTUK_B")), 4 + 97);
-    QStringList pages;
-    p.conn.forEach(
-        QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, MABAAT, K_PARSEL_ID, KOY, MAH, EDN_TRH, "
-                       "EDINIM, NITELIK, MEVKII, Ha, YUZOLCUM FROM KUTUK_B WHERE ID <= 5 ORDER BY ID"),
-        {}, [&](db::Statement& st) {
-            QStringList c;
-            for (int i = 0; i < st.columnCount(); ++i)
-                c << st.text(i);
-            pages << c.join(QLatin1Char('|'));
-        });
+    const QStringList pages =
+        p.rows(QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, ADA, PARSEL, MABAAT, K_PARSEL_ID, KOY, MAH, EDN_TRH, "
+                              "EDINIM, NITELIK, MEVKII, Ha, YUZOLCUM FROM KUTUK_B WHERE ID <= 5 ORDER BY ID"));
     EXPECT_EQ(pages, (QStringList{
                          "1|1|1|1|101|1||99999|Akçaköy|Merkez|03/06/2024|KADASTRO|Tarla|Kocadere|-|1250.5",
                          "2|88888|1|2|101|2||1|Akçaköy|Merkez||KADASTRO||||",
@@ -123,16 +118,8 @@ TEST(LargeRegister, WholeRun)
                          "5|66666|2|4||||3||||||||",
                      }));
 
-    QStringList lines;
-    p.conn.forEach(
-        QStringLiteral("SELECT KUTUK_ID, MALIK, PAY, YAKINLIK, CINSIYET, HANEKUTUK, ISTGRUBU, ISTILK, ISTPAY, "
-                       "ISTSON FROM MALIK_B ORDER BY ID"),
-        {}, [&](db::Statement& st) {
-            QStringList c;
-            for (int i = 0; i < st.columnCount(); ++i)
-                c << st.text(i);
-            lines << c.join(QLatin1Char('|'));
-        });
+    const QStringList lines = p.rows(QStringLiteral("SELECT KUTUK_ID, MALIK, PAY, YAKINLIK, CINSIYET, HANEKUTUK, "
+                                                    "ISTGRUBU, ISTILK, ISTPAY, ISTSON FROM MALIK_B ORDER BY ID"));
     EXPECT_EQ(lines, (QStringList{
                          "1|Ali Yılmaz : Veli Oğlu 1/2|1/2|Oğlu|E|12/34||||",
                          "1|Ayşe Yılmaz : Ali Kızı İŞTİRAK|İŞTİRAK|Kızı|K|/|1|1|1/4|",
@@ -269,13 +256,8 @@ TEST(SmallRegister, FromTheLargeRegister)
     EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral("Küçük Kütük Tablosu Hazırlandı")});
     // Large rows 1, 88888, 3 (separator and blank rows left out), then two blank rows.
     EXPECT_EQ(p.dump(QStringLiteral("K_KUTUK")).size(), 5);
-    QStringList rows;
-    p.conn.forEach(QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, M_SAYFA, K_PARSEL_ID FROM K_KUTUK ORDER BY ID"),
-                   {}, [&](db::Statement& st) {
-                       rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                   .arg(st.text(0), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5));
-                   });
-    EXPECT_EQ(rows, (QStringList{"1|1|1|1|1|99999", "2|88888|1|2|2|1", "3|3|1|3|3|88888", "4|66666||||3",
+    EXPECT_EQ(p.rows(QStringLiteral("SELECT ID, PARSEL_ID, CILT, SAYFA, M_SAYFA, K_PARSEL_ID FROM K_KUTUK ORDER BY ID")),
+              (QStringList{"1|1|1|1|1|99999", "2|88888|1|2|2|1", "3|3|1|3|3|88888", "4|66666||||3",
                                  "5|66666||||66666"}));
     EXPECT_EQ(p.count(QStringLiteral("MALIK_K")), 4);
     EXPECT_EQ(p.conn.scalar(QStringLiteral("SELECT typeof(ISTSON) || ISTSON FROM MALIK_K WHERE AD = 'Can'")).toString(),
