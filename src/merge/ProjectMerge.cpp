@@ -279,11 +279,11 @@ private:
         m_c.execute(QStringLiteral("CREATE INDEX temp.code_m_k ON code_m (k)"));
         m_c.execute(QStringLiteral("INSERT OR IGNORE INTO temp.%1 (old, new) SELECT x.ID, (SELECT MAX(id) FROM temp.code_m WHERE k = %2) "
                                    "FROM s.%3 AS x")
-                        .arg(map, QStringLiteral("TR_UPPER(COALESCE(CAST(x.ADI AS TEXT),''))"), quoted(table)));
+                        .arg(map, folded(QStringLiteral("x.ADI")), quoted(table)));
         m_c.execute(QStringLiteral("CREATE TEMP TABLE code_new AS SELECT k, first, ? + row_number() OVER (ORDER BY first) AS new FROM "
                                    "(SELECT %1 AS k, MIN(x.ID) AS first FROM temp.%2 m JOIN s.%3 x ON x.ID = m.old "
                                    "WHERE m.new IS NULL GROUP BY 1)")
-                        .arg(QStringLiteral("TR_UPPER(COALESCE(CAST(x.ADI AS TEXT),''))"), map, quoted(table)),
+                        .arg(folded(QStringLiteral("x.ADI")), map, quoted(table)),
                     {baseId(table, QStringLiteral("ID"))});
         QStringList cols{QStringLiteral("ID")}, exprs{QStringLiteral("n.new")};
         const QStringList common = commonColumns(table);
@@ -302,7 +302,7 @@ private:
         count(table, n);
         m_c.execute(QStringLiteral("UPDATE temp.%1 SET new = (SELECT n.new FROM temp.code_new n, s.%2 x WHERE x.ID = %1.old AND n.k = %3) "
                                    "WHERE new IS NULL")
-                        .arg(map, quoted(table), QStringLiteral("TR_UPPER(COALESCE(CAST(x.ADI AS TEXT),''))")));
+                        .arg(map, quoted(table), folded(QStringLiteral("x.ADI"))));
     }
 
     void codes()
