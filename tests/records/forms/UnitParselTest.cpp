@@ -45,6 +45,21 @@ struct Project : test::TemplateProject {
                 out << p.value(r, QStringLiteral("ADA")).toString() + '/' + p.value(r, QStringLiteral("PARSEL")).toString();
         return out;
     }
+    // The screen the "ParselList" action opens; null when it opened none.
+    records::TFrmParsel* openFromMenu()
+    {
+        const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+        if (!opener)
+            return nullptr;
+        // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
+        const QWidgetList before = QApplication::topLevelWidgets();
+        gui::ScreenEnv env{ctx};
+        (*opener)(env);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<records::TFrmParsel*>(top); f && !before.contains(top))
+                return f;
+        return nullptr;
+    }
     QString current()
     {
         db::Dataset& p = dm.Parsel();
@@ -92,16 +107,7 @@ TEST(ParcelListScreen, OpenerRefusesAnEmptyProject)
 TEST(ParcelListScreen, RegisteredActionOpensTheScreen)
 {
     Project p;
-    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
-    ASSERT_NE(opener, nullptr);
-    // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
-    const QWidgetList before = QApplication::topLevelWidgets();
-    gui::ScreenEnv env{p.ctx};
-    (*opener)(env);
-    records::TFrmParsel* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<records::TFrmParsel*>(top); f && !before.contains(top))
-            found = f;
+    records::TFrmParsel* found = p.openFromMenu();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(p.shown(found).size(), 3);
     EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
@@ -265,15 +271,7 @@ TEST(ParcelListScreen, OpeningTheListLeavesTheOtherScreensParcelAndRows)
     Project p;
     db::Dataset& parsel = p.dm.Parsel();
     ASSERT_TRUE(parsel.locate(QStringLiteral("ID"), 3));
-    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
-    ASSERT_NE(opener, nullptr);
-    const QWidgetList before = QApplication::topLevelWidgets();
-    gui::ScreenEnv env{p.ctx};
-    (*opener)(env);
-    records::TFrmParsel* list = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<records::TFrmParsel*>(top); f && !before.contains(top))
-            list = f;
+    records::TFrmParsel* list = p.openFromMenu();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(p.current(), QStringLiteral("102/5"));
     EXPECT_EQ(parsel.recordCount(), 5);
