@@ -1,4 +1,5 @@
 #include "gui/DataScreens.h"
+#include "gui/ScreenClose.h"
 
 #include "db/DbError.h"
 #include "db/UnitDM.h"
@@ -71,6 +72,8 @@ void saveAll(ScreenEnv& env)
 {
     if (!env.ctx.dm)
         return;
+    // A value typed into a grid cell counts even while the cell is still open.
+    commitOpenEditors();
     try {
         env.ctx.dm->saveAll();
     } catch (const db::DbError& e) {

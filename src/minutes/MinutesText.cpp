@@ -337,8 +337,9 @@ ExpandResult expand(QTextDocument& doc, const MinutesDataSource& data, const Exp
     // 3. The records the determination rests on.
     block();
     parcel();
-    // The parcel's locality (street or named place), as the keyword says.
-    detail("$PARSEL.MEVKII", "PARSEL", "SOKAKAD", textOf);
+    // Offices' own templates read "$PARSEL.MEVKII" as the nature name; the locality has a keyword
+    // of the keyword table (localityKeyword()), expanded above.
+    detail("$PARSEL.MEVKII", "PARSEL", "NITELIKAD", textOf);
     detail("$EMLAK_BEYANI.YUZOLCUMU", "EMLAK_BEYANI", "YUZOLCUM", generalNumber);
     detail("$EMLAK_BEYANI.MEVKII", "EMLAK_BEYANI", "MEVKI", textOf);
     detail("$TAPU.MEVKII", "TAPULU", "MEVKI", textOf);
@@ -407,6 +408,7 @@ QList<KeywordDef> standardKeywordRows()
         row("$INTIKAL_TAKSIM.BELGE", "Memo", "INTIKAL_TAKSIM_BELGE", "BELGE"),
         row("$INTIKAL_TAKSIM.TARIH", "Tarih", "INTIKAL_TAKSIM_BELGE", "TAKSIM_TRH"),
         row("$BEYANLAR", "beyan", "HAKLAR", "BEYANLAR"),
+        KeywordDef{localityKeyword(), QStringLiteral("string"), QStringLiteral("PARSEL"), QStringLiteral("SOKAKAD")},
     };
 }
 

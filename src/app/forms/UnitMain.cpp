@@ -5,7 +5,9 @@
 #include "app/Startup.h"
 #include "app/forms/UnitSkin.h"
 #include "db/UnitDM.h"
+#include "common/Choice.h"
 #include "gui/ProgressPanel.h"
+#include "gui/ScreenClose.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -237,24 +239,19 @@ void TForm1::onSubWindowActivated(QMdiSubWindow* window)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Closing used to drop every pending edit without a word.
+    // Closing used to drop every pending edit without a word; a value still open in a grid cell
+    // counts as typed.
+    gui::commitOpenEditors(this);
     db::TFrmDm* dm = m_ctx.dm;
     if (dm && dm->isConnected() && dm->hasPendingEdits()) {
         CloseAnswer answer = CloseAnswer::Stay;
         if (m_askClose) {
             answer = m_askClose();
         } else {
-            QMessageBox box(QMessageBox::Question, windowTitle(),
-                            QStringLiteral("Kaydedilmemiş değişiklikler var. Kaydedilsin mi?"), QMessageBox::NoButton, this);
-            QPushButton* yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
-            QPushButton* no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
-            QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
-            box.setDefaultButton(yes);
-            box.setEscapeButton(cancel);
-            box.exec();
-            answer = box.clickedButton() == yes  ? CloseAnswer::Save
-                     : box.clickedButton() == no ? CloseAnswer::Discard
-                                                 : CloseAnswer::Stay;
+            const Choice choice = choose(m_ctx.messenger, gui::pendingEditsQuestion());
+            answer = choice == Choice::Yes  ? CloseAnswer::Save
+                     : choice == Choice::No ? CloseAnswer::Discard
+                                            : CloseAnswer::Stay;
         }
         // A refused post was already explained by its rule; the window stays so nothing is lost.
         if (answer == CloseAnswer::Stay || (answer == CloseAnswer::Save && !dm->saveAll())) {

@@ -6,6 +6,7 @@
 #include "db/SampleGenerator.h"
 #include "db/Statement.h"
 #include "db/Template.h"
+#include "minutes/MinutesStore.h"
 #include "register/SampleRegistration.h"
 
 #include <QDir>
@@ -177,23 +178,32 @@ int runGenerate(Context& ctx)
     try {
         db::project::createProject(temp);
         db::SampleSummary sum;
+        minutes::StartedTexts texts;
         {
             Connection c(temp);
             sum = db::generateSample(c, options, ctx.progress);
             if (registered)
                 reg::assignSampleRegistration(c);
+            // Every parcel gets its minutes text from the template of its kind, so the area prints
+            // real minutes.
+            texts = minutes::startMissingMinutesTexts(c, minutes::templateFolderForProject(path), ctx.progress);
         }
         if (!QFile::rename(temp, path))
             throw ProjectFileError(QStringLiteral("\"%1\" dosyası yazılamadı.").arg(native(path)));
         ctx.messenger.info(QStringLiteral("Örnek çalışma alanı oluşturuldu: %1\n%2 ada, %3 parsel, %4 kişi, %5 malik "
-                                          "satırı, %6 diğer kayıt (%7 sn).")
+                                          "satırı, %6 diğer kayıt, %7 tutanak metni (%8 sn).")
                                .arg(native(path))
                                .arg(sum.blocks)
                                .arg(sum.parcels)
                                .arg(sum.persons)
                                .arg(sum.owners)
                                .arg(sum.records)
+                               .arg(texts.started)
                                .arg(static_cast<double>(timer.elapsed()) / 1000.0, 0, 'f', 2));
+        if (texts.withoutTemplate > 0)
+            ctx.messenger.warning(QStringLiteral("%1 parselin edinme türüne uygun tutanak örneği bulunamadı; bu "
+                                                 "parsellerin tutanak metni başlatılmadı.")
+                                      .arg(texts.withoutTemplate));
         return Success;
     } catch (const ProjectFileError& e) {
         QFile::remove(temp);
@@ -201,6 +211,9 @@ int runGenerate(Context& ctx)
     } catch (const DbError& e) {
         QFile::remove(temp);
         ctx.messenger.error(QStringLiteral("Örnek çalışma alanı oluşturulamadı.\n%1").arg(e.message()));
+    } catch (const std::exception& e) {
+        QFile::remove(temp);
+        ctx.messenger.error(QStringLiteral("Örnek çalışma alanı oluşturulamadı.\n%1").arg(QString::fromUtf8(e.what())));
     }
     return Failure;
 }
