@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv::checks::forms {
 
@@ -74,8 +75,10 @@ void GridScreen::fitColumns()
     for (int c = 0; c < columns; ++c) {
         if (m_columnWidth > 0)
             header->resizeSection(c, m_columnWidth);
-        else
-            header->resizeSection(c, std::min(220, std::max(50, m_view->sizeHintForColumn(c) + 12)));
+        else {
+            m_view->resizeColumnToContents(c);
+            header->resizeSection(c, std::clamp(header->sectionSize(c) + 8, 50, 220));
+        }
     }
 }
 

@@ -14,6 +14,9 @@ class QTableView;
 class QToolBar;
 class QVBoxLayout;
 
+namespace orv::db {
+class Connection;
+}
 namespace orv::lists {
 class GridTableModel;
 }

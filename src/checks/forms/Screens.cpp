@@ -1,13 +1,12 @@
 #include "checks/forms/Screens.h"
 
 #include "checks/ConsistencyChecks.h"
+#include "checks/forms/ProjectScreens.h"
 #include "checks/forms/UnitAdalist.h"
 #include "checks/forms/UnitCiftParsel.h"
 #include "checks/forms/UnitIstatistik.h"
 #include "checks/forms/UnitSorgulama.h"
 #include "checks/forms/UnitTEksik.h"
-#include "db/UnitDM.h"
-#include "gui/MdiChild.h"
 #include "gui/ReportPreview.h"
 #include "reports/Layout.h"
 #include "reports/ReportRegistry.h"
@@ -21,20 +20,12 @@ namespace orv::checks {
 
 namespace {
 
-bool projectOpen(gui::ScreenEnv& env)
-{
-    if (env.ctx.dm && env.ctx.dm->isConnected())
-        return true;
-    env.ctx.messenger.error(QStringLiteral("Açık proje yok."));
-    return false;
-}
-
 using Writer = ReportFile (*)(db::Connection&, AppState&, const QString&, Messenger&, Progress&);
 
 // Writes a check file beside the project and hands it to the desktop's text viewer.
 void writeAndOpen(gui::ScreenEnv& env, Writer write)
 {
-    if (!projectOpen(env))
+    if (!forms::projectOpen(env))
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const ReportFile file = write(env.ctx.dm->Conn(), env.ctx.state, {}, env.ctx.messenger, env.ctx.progress);
@@ -46,7 +37,7 @@ void writeAndOpen(gui::ScreenEnv& env, Writer write)
 // "Ada İzleme Cetveli": the sheet read afresh, in a preview window of its own.
 void previewAdaIzleme(gui::ScreenEnv& env)
 {
-    if (!projectOpen(env))
+    if (!forms::projectOpen(env))
         return;
     const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(QStringLiteral("ADAIZLE"));
     if (!entry)
@@ -71,25 +62,16 @@ void previewAdaIzleme(gui::ScreenEnv& env)
     }
 }
 
-template <typename Screen>
-gui::ScreenOpener child()
-{
-    return [](gui::ScreenEnv& env) {
-        if (projectOpen(env))
-            gui::showMdiChild(env, new Screen(env.ctx));
-    };
-}
-
 } // namespace
 
 void registerScreens(gui::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("CiftParsel"), child<forms::TFrmCiftParsel>());
-    registry.add(QStringLiteral("TEksik"), child<forms::TFrmTEksik>());
-    registry.add(QStringLiteral("Adaliste"), child<forms::TFrmAdalist>());
-    registry.add(QStringLiteral("Sorgu"), child<forms::TFrmSorgulama>());
+    registry.add(QStringLiteral("CiftParsel"), forms::childScreen<forms::TFrmCiftParsel>());
+    registry.add(QStringLiteral("TEksik"), forms::childScreen<forms::TFrmTEksik>());
+    registry.add(QStringLiteral("Adaliste"), forms::childScreen<forms::TFrmAdalist>());
+    registry.add(QStringLiteral("Sorgu"), forms::childScreen<forms::TFrmSorgulama>());
     registry.add(QStringLiteral("Istatistik"), [](gui::ScreenEnv& env) {
-        if (!projectOpen(env))
+        if (!forms::projectOpen(env))
             return;
         auto* dialog = new forms::TFrmIstatistik(env.ctx, env.mainWindow);
         dialog->show();

@@ -1,33 +1,16 @@
 #include "controls/forms/UndocumentedScreens.h"
 
+#include "checks/forms/ProjectScreens.h"
 #include "controls/UndocumentedControl.h"
 #include "controls/forms/UnitBelgesizKontrol.h"
 #include "controls/forms/UnitKuru.h"
-#include "db/UnitDM.h"
-#include "gui/MdiChild.h"
 
 namespace orv::controls {
 
-namespace {
-
-template <typename Screen>
-gui::ScreenOpener child()
-{
-    return [](gui::ScreenEnv& env) {
-        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-            env.ctx.messenger.error(QStringLiteral("Açık proje yok."));
-            return;
-        }
-        gui::showMdiChild(env, new Screen(env.ctx));
-    };
-}
-
-} // namespace
-
 void registerUndocumentedScreens(gui::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("BelgesizMiktar"), child<forms::TFrmBelgesizKontrol>());
-    registry.add(QStringLiteral("SuluKuru"), child<forms::TFrmKuru>());
+    registry.add(QStringLiteral("BelgesizMiktar"), checks::forms::childScreen<forms::TFrmBelgesizKontrol>());
+    registry.add(QStringLiteral("SuluKuru"), checks::forms::childScreen<forms::TFrmKuru>());
     // Run after every click of the switch: the lists follow the source it now names.
     registry.add(QStringLiteral("BelgesizMalik"), [](gui::ScreenEnv& env) {
         if (env.ctx.dm && env.ctx.dm->isConnected())
