@@ -14,10 +14,17 @@ qint64 count(db::Connection& conn, const QString& sql)
     return conn.scalar(sql).toLongLong();
 }
 
+// A sum of square metres or fees to the hundredth (the sum of many two-decimal values carries
+// binary noise in its last digits).
+double hundredths(double sum)
+{
+    return rounding::roundHalfEven(sum, 2);
+}
+
 // A sum as the window shows an area: "0" when empty or not above 0.
 QString areaText(double sum)
 {
-    return sum > 0 ? numbers::formatGeneral(sum) : QStringLiteral("0");
+    return hundredths(sum) > 0 ? numbers::formatGeneral(hundredths(sum)) : QStringLiteral("0");
 }
 
 } // namespace
@@ -57,7 +64,7 @@ ProjectStatistics computeStatistics(db::Connection& conn)
     s.lines.push_back({QStringLiteral("Tutanağı Hazırlanan Parsellerin Toplam Yüzölçümü"), areaText(preparedArea),
                        percentText(preparedArea > 0 ? preparedArea : 0, totalAreaText == QLatin1String("0") ? 0 : totalArea)});
     s.lines.push_back({QStringLiteral("Tutanağı Hazırlanan Parsellerin Toplam Harç Miktarı"),
-                       numbers::formatGeneral(preparedFees) + QStringLiteral(" YTL"), {}});
+                       numbers::formatGeneral(hundredths(preparedFees)) + QStringLiteral(" YTL"), {}});
     s.lines.push_back({QStringLiteral("Taşınmazı Olan Toplam Kişi Sayısı"),
                        QString::number(count(conn, QStringLiteral("SELECT COUNT(DISTINCT KISI_ID) FROM MALIK"))), {}});
     s.lines.push_back({QStringLiteral("Toplam Taşınmazlara Açılan Dava Dosya Sayısı"),
