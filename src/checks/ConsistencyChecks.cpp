@@ -40,9 +40,15 @@ void addLines(db::Connection& conn, const QString& sql, QString& out,
     });
 }
 
+// Block and parcel numbers are integers; an empty one stays empty.
+QString number(db::Statement& st, int column)
+{
+    return st.isNull(column) ? QString() : QString::number(st.int64(column));
+}
+
 QString blockParcel(db::Statement& st)
 {
-    return cellText(st.value(0)) + QLatin1Char('/') + cellText(st.value(1));
+    return number(st, 0) + QLatin1Char('/') + number(st, 1);
 }
 
 ReportFile writeReport(const QString& fileName, const QString& path, AppState& state, Messenger& messenger,

@@ -25,16 +25,17 @@ SqlWithParams parcelQuerySql(const ParcelQueryCriteria& c)
     q.sql = QStringLiteral(
         "SELECT Y.IL, Y.ILCE, Y.MAH_KOY, P.CILT, P.SAYFA, S.ADI AS MEVKII, N.ADI AS NITELIK, P.PAFTA, P.ADA, P.PARSEL,"
         " P.Ha, P.m, P.dm, K.AD, K.SOYAD, K.BABAAD, K.DOGUM_TRH, KP.ADI AS PAY, T.ADI AS TESPIT, E.ADI AS EDINIM"
-        " FROM PARSEL P"
+        // The parcels lead (CROSS JOIN keeps them the outer loop), walked in block and parcel order
+        // on their index, so the first rows come without sorting every row first.
+        " FROM PARSEL P CROSS JOIN MALIK M"
         " INNER JOIN KOD_NITELIK N ON N.ID = P.NITELIK"
         " INNER JOIN KOD_EDINIM E ON E.ID = P.EDINIM"
         " INNER JOIN KOD_TESPIT T ON T.ID = P.TESPIT"
         " INNER JOIN SOKAK_MEVKI S ON S.ID = P.SOKAK_MEVKI"
-        " INNER JOIN MALIK M ON M.PARSEL_ID = P.ID"
         " INNER JOIN KOD_PAY KP ON KP.ID = M.PAY"
         " INNER JOIN KISI K ON K.KISI_ID = M.KISI_ID"
         " LEFT JOIN (SELECT IL, ILCE, MAH_KOY FROM YERLESIM ORDER BY ID LIMIT 1) Y ON 1 = 1");
-    QStringList where;
+    QStringList where{QStringLiteral("M.PARSEL_ID = P.ID")};
     const auto add = [&](const QString& condition, const QVariant& value) {
         where << condition;
         q.params << value;
@@ -55,8 +56,7 @@ SqlWithParams parcelQuerySql(const ParcelQueryCriteria& c)
         add(QStringLiteral("T.ADI = ?"), c.tespit);
     if (c.malik)
         add(personTextSql(QStringLiteral("K")) + QStringLiteral(" = ?"), *c.malik);
-    if (!where.isEmpty())
-        q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    q.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     q.sql += QStringLiteral(" ORDER BY P.ADA, P.PARSEL, M.ID");
     return q;
 }

@@ -25,14 +25,19 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The project file, closed, for the command line to open.
+struct CliProject : ChecksProject {
+    orv::test::TempHome home;
+    QString path;
+    CliProject() : ChecksProject(QString::fromUtf8(kRows)), path(state.projectPath) { conn.close(); }
+};
+
 } // namespace
 
 TEST(ChecksCli, UndocumentedMismatchEqualizeAndLimit)
 {
-    orv::test::TempHome home;
-    ChecksProject p(QString::fromUtf8(kRows));
-    p.conn.close();
-    const QString project = p.state.projectPath;
+    CliProject p;
+    const QString& project = p.path;
 
     auto r = runCli({QStringLiteral("undoc"), QStringLiteral("mismatch"), project});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -63,10 +68,8 @@ TEST(ChecksCli, UndocumentedMismatchEqualizeAndLimit)
 
 TEST(ChecksCli, CheckFilesStatsQueryBlocksAndSheet)
 {
-    orv::test::TempHome home;
-    ChecksProject p(QString::fromUtf8(kRows));
-    p.conn.close();
-    const QString project = p.state.projectPath;
+    CliProject p;
+    const QString& project = p.path;
 
     auto r = runCli({QStringLiteral("check"), QStringLiteral("gaps"), project});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
