@@ -19,7 +19,7 @@ constexpr int kColumns = 3;
 constexpr double kWidth = 190;             // A4 less the margins
 constexpr double kColumnWidth = kWidth / kColumns;
 // Cell widths inside one column: Ada No., Pafta No., Mahalle, Düşünce.
-constexpr double kCells[] = {12, 15, 21, kColumnWidth - 48};
+constexpr double kCells[] = {12, 19, 18, kColumnWidth - 49};
 
 // One row per line of the sheet: the blocks in order, three to a line (across, then down).
 QString sheetSql()
