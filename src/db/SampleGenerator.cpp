@@ -200,6 +200,7 @@ private:
     void insertParcel(int ada, int parsel, const QString& pafta, int locality, int dayOffset);
     qint64 addDecedent(qint64 parcel, const Person& d, const std::vector<const Person*>& heirs);
     void exec(Statement& st, const QVariantList& values);
+    void seedCheckFindings(int lastBlock);
     int payId(const char* text) const { return m_pay.value(QString::fromUtf8(text), 1); }
 
     Connection& m_c;
@@ -657,6 +658,24 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
     }
 }
 
+// A few findings for the consistency checks, so each has something to show: in every twelfth block
+// parcel 5 was keyed as 4 (a parcel entered twice and a gap in the numbering), and in every twelfth
+// block from the ninth one undocumented parcel's dry amount falls 100 m² short of its area (its total
+// stays dry + 2.5 × irrigated). Rows are only changed, never added, so the counts stay as asked.
+void Generator::seedCheckFindings(int lastBlock)
+{
+    Statement twice(m_c, QStringLiteral("UPDATE PARSEL SET PARSEL = 4 WHERE ADA = ? AND PARSEL = 5"));
+    Statement shortDry(m_c, QStringLiteral(
+        "UPDATE PARSEL SET BELGESIZ_KURU = BELGESIZ_KURU - 100, BELGESIZ_TOPLAM = BELGESIZ_TOPLAM - 100"
+        " WHERE ID = (SELECT MIN(ID) FROM PARSEL WHERE ADA = ? AND TESPIT = 4 AND BELGESIZ_KURU > 100)"));
+    for (int ada = 101; ada <= lastBlock; ++ada) {
+        if ((ada - 101) % 12 == 4)
+            exec(twice, {ada});
+        if ((ada - 101) % 12 == 8)
+            exec(shortDry, {ada});
+    }
+}
+
 SampleSummary Generator::run()
 {
     const int n = std::max(0, m_opt.parcels);
@@ -699,6 +718,7 @@ SampleSummary Generator::run()
                 m_progress.setValue(done);
         }
     }
+    seedCheckFindings(ada);
     tx.commit();
     m_progress.setValue(n);
     return m_sum;

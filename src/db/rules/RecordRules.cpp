@@ -1,6 +1,7 @@
 #include "db/rules/RecordRules.h"
 
 #include "common/AppContext.h"
+#include "common/UndocumentedSource.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
@@ -108,6 +109,12 @@ void RecordRules::warnUndocumentedTotal(const QVariant& personId)
         Dataset* sum = m_dm.dataset(QStringLiteral("SumBelgesiz"));
         if (!sum)
             return;
+        // The source may have been switched since the sum was last read.
+        const QString sql = undocumentedSource(m_state).personSumSql();
+        if (sum->sql() != sql) {
+            sum->close();
+            sum->setSql(sql);
+        }
         sum->setParam(QStringLiteral("KISIID"), personId);
         if (sum->isActive())
             sum->refresh();
