@@ -558,7 +558,8 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
             exec(m_hibe, {parcel, other->id, first.id, iso(when)});
             ++m_sum.records;
         } else if (edinim == 4) {
-            exec(m_satis, {parcel, other->id, first.id, iso(when),
+            // Sales mostly fall in the years before the minutes, so the five-year sale list has rows.
+            exec(m_satis, {parcel, other->id, first.id, iso(minutes.addDays(-(when.toJulianDay() % 3650))),
                            QStringLiteral("%1 TL").arg(grouped(static_cast<qint64>(m_rng.range(2, 400)) * 500))});
             ++m_sum.records;
         }
