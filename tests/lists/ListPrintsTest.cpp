@@ -20,10 +20,10 @@ using namespace orv::lists;
 
 namespace {
 
-// Persons 1-4, one locality and nature, share ids 10 (1/2) and 11 (1/4); KAD_TEK and KAD_SBT name
+// Persons 1-4, one locality and nature, share ids 9001 (1/2) and 9002 (1/4); KAD_TEK and KAD_SBT name
 // the officials who sign.
 const char* const kBase =
-    "INSERT INTO KOD_PAY (ID, ADI, DEGER) VALUES (10, '1/2', 0.5), (11, '1/4', 0.25);"
+    "INSERT INTO KOD_PAY (ID, ADI, DEGER) VALUES (9001, '1/2', 0.5), (9002, '1/4', 0.25);"
     "INSERT INTO KOD_NITELIK (ID, ADI) VALUES (900, 'TARLA');"
     "INSERT INTO SOKAK_MEVKI (ID, ADI) VALUES (900, 'KÖYİÇİ');"
     "DELETE FROM YERLESIM; INSERT INTO YERLESIM (ID, IL, ILCE, BELDE, MAH_KOY) VALUES (1, 'KONYA', 'MERAM', '', 'KARAHÜYÜK');"
@@ -189,7 +189,7 @@ TEST(ListPrints, SaleShowsTheBuyersOwnShareOnce)
     // Parcel 1 held half by the buyer (1) and half by someone else (2); parcel 2's buyer (3) owns
     // no row in it.
     Project p(parcels(2, "") +
-              QStringLiteral("DELETE FROM MALIK; INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 1, 10), (1, 2, 10), (2, 4, 1);"
+              QStringLiteral("DELETE FROM MALIK; INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 1, 9001), (1, 2, 9001), (2, 4, 1);"
                              "INSERT INTO SATIS (PARSEL_ID, SATAN_KISI_ID, ALAN_KISI_ID, TARIH, BEDELI) VALUES"
                              " (1, 4, 1, '2022-01-01', '5000 TL'), (2, 4, 3, '2022-01-01', '700 TL');"));
     const GridTable rows = kindListGrid(p.c, KindList::Satis);
@@ -247,7 +247,7 @@ TEST(ListPrints, UndocumentedBookUnderBothSources)
     // Person 1 owns parcel 1 (owner rows source); person 3 holds an undocumented record of
     // parcel 2 (undocumented records source).
     Project p(parcels(2) + QStringLiteral("UPDATE PARSEL SET BELGESIZ_TOPLAM = 500, BELGESIZ_KURU = 500;"
-                                          "INSERT INTO BELGESIZ (PARSEL_ID, KISI_ID, PAY) VALUES (2, 3, 10);"));
+                                          "INSERT INTO BELGESIZ (PARSEL_ID, KISI_ID, PAY) VALUES (2, 3, 9001);"));
     AppState state;
     state.belgesizMalik = true;
     reports::Document owners = generateNamed(p.c, state, QStringLiteral("RPBELGESIZ"));
@@ -265,7 +265,7 @@ TEST(ListPrints, UndocumentedBookUnderBothSources)
 
 TEST(ListPrints, SinglePersonPrintsFollowTheRememberedPerson)
 {
-    Project p(parcels(3) + QStringLiteral("INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (2, 2, 10);"
+    Project p(parcels(3) + QStringLiteral("INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (2, 2, 9001);"
                                           "INSERT INTO DAVA (PARSEL_ID, DOSYA_NO, KAD_ONCESI) VALUES (2, '1', 'ASLİYE');"));
     AppState state;
     state.ownerReportPerson = 2;
@@ -292,7 +292,7 @@ TEST(ListPrints, SinglePersonPrintsFollowTheRememberedPerson)
 TEST(OwnerLists, ParcelChoiceAndTheFooterOfAllParcels)
 {
     Project p(parcels(3) + QStringLiteral("INSERT INTO DAVA (PARSEL_ID, DOSYA_NO) VALUES (2, '1');"
-                                          "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (3, 2, 11);"));
+                                          "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (3, 2, 9002);"));
     EXPECT_EQ(ownerParcelListGrid(p.c, 1, ParcelFilter::All).rowCount(), 3);
     EXPECT_EQ(ownerParcelListGrid(p.c, 1, ParcelFilter::Disputed).rowCount(), 1);
     EXPECT_EQ(ownerParcelListGrid(p.c, 1, ParcelFilter::Undisputed).rowCount(), 2);

@@ -45,12 +45,12 @@ struct Screens {
         {
             db::Connection c(path);
             c.execScript(QStringLiteral(
-                "INSERT INTO KOD_PAY (ID, ADI, DEGER) VALUES (10, '1/2', 0.5);"
+                "INSERT INTO KOD_PAY (ID, ADI, DEGER) VALUES (9001, '1/2', 0.5);"
                 "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD) VALUES (1, 'ZEKİ', 'AK', 'ALİ'), (2, 'ALİ', 'YILMAZ', 'VELİ'),"
                 " (3, 'CAN', 'BOZ', 'EMİN');"
                 "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, TUTANAK_HAZ_TRH, KOMISYON_AKTAR) VALUES"
                 " (1, 101, 1, 1000, '2024-03-01', 1), (2, 101, 2, 2000, '2024-03-01', 0), (3, 102, 1, 400, '2024-03-01', 1);"
-                "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 1, 1), (2, 2, 10), (2, 1, 10), (3, 2, 1);"
+                "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 1, 1), (2, 2, 9001), (2, 1, 9001), (3, 2, 1);"
                 "INSERT INTO DAVA (PARSEL_ID, DOSYA_NO) VALUES (2, '7');"
                 "INSERT INTO HIBE (PARSEL_ID, EDEN_KISI_ID, ALAN_KISI_ID, TARIH) VALUES (1, 3, 1, '2020-01-01'),"
                 " (3, 3, 2, '2021-01-01');"));
