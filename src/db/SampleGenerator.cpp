@@ -640,7 +640,7 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
                         iso(minutes.addDays(m_rng.range(30, 120)))});
         ++m_sum.records;
     }
-    if (m_rng.chance(0.005)) {
+    if (m_rng.chance(0.01)) {
         exec(m_dava, {parcel, QStringLiteral("%1/%2").arg(m_rng.range(2019, 2025)).arg(m_rng.range(1, 900)),
                       m_rng.chance(0.5) ? QVariant(QStringLiteral("%1 Asliye Hukuk Mahkemesi").arg(m_district)) : QVariant(),
                       QStringLiteral("%1 Kadastro Mahkemesi").arg(m_district), m_rng.chance(0.3), m_rng.chance(0.8)});

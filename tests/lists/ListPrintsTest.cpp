@@ -10,6 +10,7 @@
 #include "lists/commission/CommissionLists.h"
 #include "reports/Generator.h"
 #include "reports/Layout.h"
+#include "reports/ReportTestSupport.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -40,6 +41,7 @@ struct Project {
     db::Connection c;
     explicit Project(const QString& sql)
     {
+        test::ensureGuiApplication();
         QFile::copy(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")), path);
         QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
         c.open(path);
@@ -74,13 +76,6 @@ int pagesWith(const reports::Document& doc, const QString& text)
     return n;
 }
 
-bool anyContains(const reports::Page& page, const QString& part)
-{
-    for (const QString& t : texts(page))
-        if (t.contains(part))
-            return true;
-    return false;
-}
 
 const QString kSignature = QStringLiteral("Tarafımızdan hazırlanmıştır......./......./20......");
 
