@@ -237,16 +237,16 @@ std::unique_ptr<Report> buildRpBelgesiz(ReportEnv& env)
                      const char* format = "") -> Item& {
         return person.addField(p, QString::fromLatin1(name), r, font, a, QString::fromLatin1(format));
     };
-    person.addLabel(QStringLiteral("Malik Soyadı :"), QRectF(0, 1, 24, 5), b);
-    field(persons, "SOYAD", QRectF(24, 1, 34, 5), f);
+    person.addLabel(QStringLiteral("Malik Soyadı :"), QRectF(0, 1, 27, 5), b);
+    field(persons, "SOYAD", QRectF(28, 1, 31, 5), f);
     person.addLabel(QStringLiteral("Adı :"), QRectF(60, 1, 10, 5), b);
-    field(persons, "AD", QRectF(70, 1, 34, 5), f);
-    person.addLabel(QStringLiteral("Baba Adı :"), QRectF(106, 1, 18, 5), b);
-    field(persons, "BABAAD", QRectF(124, 1, 26, 5), f);
-    person.addLabel(QStringLiteral("TC Kimlik:"), QRectF(150, 1, 17, 5), b);
-    field(persons, "TCKIMLIK", QRectF(167, 1, width - 167, 5), f);
-    person.addLabel(QStringLiteral("Doğum Tarihi :"), QRectF(0, 6, 24, 5), b);
-    field(persons, "DOGUM_TRH", QRectF(24, 6, 40, 5), f);
+    field(persons, "AD", QRectF(70, 1, 32, 5), f);
+    person.addLabel(QStringLiteral("Baba Adı :"), QRectF(103, 1, 19, 5), b);
+    field(persons, "BABAAD", QRectF(123, 1, 24, 5), f);
+    person.addLabel(QStringLiteral("TC Kimlik:"), QRectF(147, 1, 19, 5), b);
+    field(persons, "TCKIMLIK", QRectF(166, 1, width - 166, 5), f);
+    person.addLabel(QStringLiteral("Doğum Tarihi :"), QRectF(0, 6, 27, 5), b);
+    field(persons, "DOGUM_TRH", QRectF(28, 6, 40, 5), f);
     const QString titles[7] = {QStringLiteral("Ada"),    QStringLiteral("Parsel"),   QStringLiteral("Pay"),
                                QStringLiteral("Nitelik"), QStringLiteral("Mevkii"), QStringLiteral("Yüzölçüm"),
                                QStringLiteral("Belgesiz Miktarı")};
