@@ -12,6 +12,7 @@
 #include "reports/Layout.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -58,6 +59,19 @@ struct Screens {
         dm.connectTo(path);
     }
 };
+
+// The report windows a print opened (shown on their own here, there being no main window); closed
+// before the project they read goes away.
+int closeReportWindows()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* rep = qobject_cast<TFrmListeRep*>(w)) {
+            delete rep;
+            ++n;
+        }
+    return n;
+}
 
 } // namespace
 
@@ -126,6 +140,7 @@ TEST(TFrmListeMalik, PrintRemembersTheSelectedPersonWhateverTheOrder)
     screen->onPrintClicked();
     EXPECT_EQ(s.state.reportName, QStringLiteral("REPMALIK"));
     EXPECT_EQ(s.state.ownerReportPerson.toInt(), 2);
+    EXPECT_EQ(closeReportWindows(), 1);
     screen->allOwners()->setChecked(true);
     EXPECT_EQ(screen->parcels()->model()->rowCount(), 4);
     delete screen;
@@ -148,6 +163,8 @@ TEST(TFrmListeHazine, ChoicesFilterTheParcelsAndTheFooterKeepsTheWholeArea)
     screen.onPrintClicked();
     EXPECT_EQ(s.state.personListTitle, QStringLiteral("ALİ YILMAZ  ADINA KAYITLI DAVALI PARSEL LİSTESİ"));
     EXPECT_EQ(s.state.ownerParcelFilter, 1);
+    EXPECT_EQ(s.state.reportName, QStringLiteral("RPMALIYE"));
+    EXPECT_EQ(closeReportWindows(), 1);
 }
 
 TEST(TFrmListeHibe, FindRollsTheSearchPanelUp)
