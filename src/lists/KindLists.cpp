@@ -3,6 +3,7 @@
 #include "lists/QueryGrid.h"
 
 #include "common/NumberFormat.h"
+#include "common/Rounding.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 
@@ -207,7 +208,8 @@ DisputeStatistics disputeStatistics(db::Connection& connection)
     auto run = [&](const QString& sql, int& count, double& area) {
         connection.forEach(sql, {}, [&](db::Statement& st) {
             count = st.integer(0);
-            area = count ? st.real(1) : 0;
+            // Areas carry at most two decimals; the sum drops the binary noise of adding them.
+            area = count ? rounding::roundHalfEven(st.real(1), 4) : 0;
         });
     };
     const QString filed = QStringLiteral(

@@ -362,3 +362,10 @@ TEST(ReportWindow, RemembersThePersonByKeyNotByRow)
     EXPECT_EQ(rowOfPerson(g, 1, 7), 1);
     EXPECT_EQ(rowOfPerson(g, 1, 8), -1);
 }
+
+TEST(ListPrints, DisputeAreasAreSummedWithoutBinaryNoise)
+{
+    Project p(parcels(2, "UPDATE PARSEL SET YUZOLCUM = CASE ID WHEN 1 THEN 0.1 ELSE 0.2 END;"
+                         "INSERT INTO DAVA (PARSEL_ID, DOSYA_NO, KAD_ONCESI) VALUES (1, '1', 'A'), (2, '2', 'A');"));
+    EXPECT_EQ(disputeStatisticsLine2(disputeStatistics(p.c)), QStringLiteral("Toplam Davalı Parsel Sayısı:2 Toplam Yüzölçümü:0,3"));
+}
