@@ -559,7 +559,8 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
             exec(m_hibe, {parcel, other->id, first.id, iso(when)});
             ++m_sum.records;
         } else if (edinim == 4) {
-            exec(m_satis, {parcel, other->id, first.id, iso(when),
+            // Sales mostly fall in the years before the minutes, so the five-year sale list has rows.
+            exec(m_satis, {parcel, other->id, first.id, iso(minutes.addDays(-(when.toJulianDay() % 3650))),
                            QStringLiteral("%1 TL").arg(grouped(static_cast<qint64>(m_rng.range(2, 400)) * 500))});
             ++m_sum.records;
         }
@@ -640,7 +641,7 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
                         iso(minutes.addDays(m_rng.range(30, 120)))});
         ++m_sum.records;
     }
-    if (m_rng.chance(0.005)) {
+    if (m_rng.chance(0.01)) {
         exec(m_dava, {parcel, QStringLiteral("%1/%2").arg(m_rng.range(2019, 2025)).arg(m_rng.range(1, 900)),
                       m_rng.chance(0.5) ? QVariant(QStringLiteral("%1 Asliye Hukuk Mahkemesi").arg(m_district)) : QVariant(),
                       QStringLiteral("%1 Kadastro Mahkemesi").arg(m_district), m_rng.chance(0.3), m_rng.chance(0.8)});

@@ -32,6 +32,27 @@ int runPrint(Context& ctx)
             throw UsageError(QStringLiteral("Seçenek ANAHTAR=DEĞER biçiminde olmalı: %1").arg(opt));
         options.insert(opt.left(eq).trimmed().toUpper(), opt.mid(eq + 1));
     }
+    // The list prints: the person of a single-person print, where the control signatures go and
+    // the parcel choice of the owner parcel print.
+    if (const QString person = ctx.takeOption(QStringLiteral("person")); !person.isEmpty()) {
+        bool ok = false;
+        person.toLongLong(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("--person bir KISI_ID sayısı olmalı: %1").arg(person));
+        options.insert(QStringLiteral("KISI_ID"), person.trimmed());
+    }
+    if (const QString where = ctx.takeOption(QStringLiteral("signatures")); !where.isEmpty()) {
+        if (where != QLatin1String("every") && where != QLatin1String("last"))
+            throw UsageError(QStringLiteral("--signatures every ya da last olmalı: %1").arg(where));
+        options.insert(QStringLiteral("SIGNATURES"), where);
+    }
+    if (const QString filter = ctx.takeOption(QStringLiteral("filter")); !filter.isEmpty()) {
+        if (filter != QLatin1String("all") && filter != QLatin1String("disputed") && filter != QLatin1String("undisputed"))
+            throw UsageError(QStringLiteral("--filter all, disputed ya da undisputed olmalı: %1").arg(filter));
+        options.insert(QStringLiteral("FILTER"), filter);
+    }
+    if (!options.contains(QStringLiteral("BELGESIZMALIK")))
+        options.insert(QStringLiteral("BELGESIZMALIK"), ctx.state.belgesizMalik ? QStringLiteral("1") : QStringLiteral("0"));
     // "print minutes": the minutes of one parcel, by side.
     const QString parcel = ctx.takeOption(QStringLiteral("parcel"));
     QStringList sides;
@@ -103,7 +124,11 @@ const CommandRegistrar
                              "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
                              "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
                              "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
-                             "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)"),
+                             "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)\n"
+                             "print RPBELGESIZ|RPHIBE|RPSATIS|RPVERASET|RPDAVALI|RPKomisyon1|RPKomisyon2|REPMALIK|RPMALIYE|"
+                             "REPBELGESIZ PROJECT [--person KISI_ID] [--signatures every|last] "
+                             "[--filter all|disputed|undisputed] --pdf OUT.pdf | --dump OUT.txt\n"
+                             "  (belgesiz listeleri --option BELGESIZMALIK=0 ile BELGESIZ kayıtlarından kurulur)"),
               QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
 
 } // namespace
