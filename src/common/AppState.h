@@ -26,6 +26,9 @@ struct AppState {
     bool parcelImport = false;
     // Set while ArcGIS register data is being imported.
     bool arcgisImport = false;
+    // Table the posting outputs and the posting grid work on: "ASKI", or "ASKI_ORMAN" after a
+    // forest posting build, until the next ordinary build.
+    QString postingTable = QStringLiteral("ASKI");
 
     // Called whenever a project is prepared: forget what belonged to the previous project.
     void resetProjectValues()
@@ -35,6 +38,7 @@ struct AppState {
         commissionMode = false;
         parcelImport = false;
         arcgisImport = false;
+        postingTable = QStringLiteral("ASKI");
     }
 };
 

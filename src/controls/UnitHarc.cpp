@@ -1,5 +1,7 @@
 #include "controls/UnitHarc.h"
 
+#include "common/FlagGuard.h"
+
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -9,19 +11,6 @@
 namespace orv::controls {
 
 namespace {
-
-// Puts BlgUyar back however the run ends.
-class SwitchGuard {
-public:
-    explicit SwitchGuard(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
-    ~SwitchGuard() { m_flag = m_saved; }
-    SwitchGuard(const SwitchGuard&) = delete;
-    SwitchGuard& operator=(const SwitchGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_saved;
-};
 
 double num(const QVariant& v)
 {
@@ -60,7 +49,7 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
         return result;
     }
 
-    const SwitchGuard blgUyar(state.blgUyar);
+    const FlagGuard blgUyar(state.blgUyar); // back however the run ends
 
     if (natureTab) {
         const QString name = request.natureId ? natureName(conn, *request.natureId) : QString();
