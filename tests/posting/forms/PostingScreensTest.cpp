@@ -55,7 +55,7 @@ TEST(PostingScreens, MenuActionsBuildAndOpenTheOutputWindow)
 {
     Project p;
     open(QStringLiteral("RPASKI"), p.ctx);
-    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ASKI")).toInt(), 4);
+    EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ASKI")).toInt(), 5);
     EXPECT_EQ(p.state.reportName, QStringLiteral("RPASKI"));
     open(QStringLiteral("OrmanAski"), p.ctx);
     EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM ASKI_ORMAN")).toInt(), 2);
@@ -105,7 +105,7 @@ TEST(PostingScreens, CorrectionGridSearchSortAndAddressRule)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->windowTitle(), QStringLiteral("Askı Tablosunu Düzenle"));
     db::Dataset* ds = edit->dataset();
-    EXPECT_EQ(ds->recordCount(), 4);
+    EXPECT_EQ(ds->recordCount(), 5);
     QTableView* view = edit->grid()->view();
     EXPECT_EQ(view->model()->headerData(12, Qt::Horizontal).toString(), QStringLiteral("Serh/Hak/Beyan"));
     EXPECT_EQ(view->model()->headerData(16, Qt::Horizontal).toString(), QStringLiteral("Adres"));
