@@ -121,14 +121,8 @@ const char* const kSampleRows =
 QStringList writePostingSamples(const QDir& dir, Context& ctx)
 {
     const QString project = dir.filePath(QStringLiteral("aski_ornek.tkdb"));
-    QFile::remove(project);
-    db::project::createProject(project);
+    createSampleProject(project, kSampleRows);
     db::Connection c(project);
-    {
-        db::Transaction tx(c);
-        c.execScript(QString::fromUtf8(kSampleRows));
-        tx.commit();
-    }
     QStringList written{QStringLiteral("aski_ornek.tkdb")};
     RecordingMessenger quiet(true);
     const struct {
