@@ -27,6 +27,9 @@ struct AppState {
     bool parcelImport = false;
     // Set while ArcGIS register data is being imported.
     bool arcgisImport = false;
+    // Table the posting outputs and the posting grid work on: "ASKI", or "ASKI_ORMAN" after a
+    // forest posting build, until the next ordinary build.
+    QString postingTable = QStringLiteral("ASKI");
 
     // The list prints of the report window: where the control signatures go ("Kontrol İmzası":
     // true = at the foot of every page, false = once after the last row), the persons the owner,
@@ -53,6 +56,7 @@ struct AppState {
         undocumentedReportPerson.clear();
         personListTitle.clear();
         ownerParcelFilter = 0;
+        postingTable = QStringLiteral("ASKI");
     }
 };
 

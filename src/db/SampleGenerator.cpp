@@ -720,6 +720,14 @@ SampleSummary Generator::run()
         }
     }
     seedCheckFindings(ada);
+    // Parcels for the posting: a third posted with their owners (every parcel of a joint ownership
+    // among them), a few exempt, a few drawn up as forest minutes (grouped ones too). Set by id so
+    // that the random rows above stay as they were.
+    m_c.execute(QStringLiteral("UPDATE PARSEL SET INCELENECEK = 1 WHERE ID % 3 = 0 OR "
+                               "ID IN (SELECT PARSEL_ID FROM MALIK WHERE PAY = 2)"));
+    m_c.execute(QStringLiteral("UPDATE PARSEL SET MUAF = 1 WHERE ID % 40 = 11"));
+    m_c.execute(QStringLiteral("UPDATE PARSEL SET ORMAN_TUTANAGI = 1 WHERE ID % 30 = 4 OR "
+                               "(ID % 4 = 1 AND ID IN (SELECT PARSEL_ID FROM MALIK WHERE PAY = 2))"));
     tx.commit();
     m_progress.setValue(n);
     return m_sum;

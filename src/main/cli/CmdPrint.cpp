@@ -3,6 +3,8 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "posting/PostingAddresses.h"
+#include "posting/layouts/PostingLayouts.h"
 #include "reports/Layout.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRegistry.h"
@@ -59,6 +61,10 @@ int runPrint(Context& ctx)
     for (const char* side : {"front", "back", "duplex", "commission"})
         if (ctx.takeFlag(QString::fromLatin1(side)))
             sides << QString::fromLatin1(side);
+    // The posting outputs: which posting, which separator lines, identity numbers in the addresses.
+    const bool forest = ctx.takeFlag(QStringLiteral("forest"));
+    const QString lines = ctx.takeOption(QStringLiteral("lines"));
+    const bool tc = ctx.takeFlag(QStringLiteral("tc"));
     QString layoutName = ctx.takePositional(QStringLiteral("LAYOUT"));
     const QString project = ctx.takePositional(QStringLiteral("PROJECT"));
     ctx.expectNoMore();
@@ -84,6 +90,15 @@ int runPrint(Context& ctx)
         throw UsageError(QStringLiteral("--parcel ve yüz seçenekleri yalnız \"print minutes\" ile kullanılır."));
     }
 
+    const bool postingOutput = posting::layouts::isPostingLayout(layoutName);
+    if (postingOutput) {
+        if (!lines.isEmpty())
+            options.insert(QStringLiteral("LINES"), lines);
+        options.insert(QStringLiteral("TABLE"), forest ? QStringLiteral("ASKI_ORMAN") : QStringLiteral("ASKI"));
+    } else if (forest || tc || !lines.isEmpty()) {
+        throw UsageError(QStringLiteral("--forest, --lines ve --tc yalnız ASKI_DAR ve ASKIB_DAR ile kullanılır."));
+    }
+
     const ReportRegistry::Entry* entry = ReportRegistry::instance().find(layoutName);
     if (!entry)
         throw UsageError(QStringLiteral("Bilinmeyen rapor: %1. Kayıtlı raporlar: %2").arg(layoutName, layoutList()));
@@ -95,7 +110,11 @@ int runPrint(Context& ctx)
     }
 
     try {
-        db::Connection conn(project, db::Connection::Mode::ReadOnly);
+        // The posting outputs show the owners' current addresses: refreshed first, as the output
+        // window does before every show.
+        db::Connection conn(project, postingOutput ? db::Connection::Mode::ReadWrite : db::Connection::Mode::ReadOnly);
+        if (postingOutput)
+            posting::refreshPostingAddresses(conn, options.value(QStringLiteral("TABLE")), tc);
         ReportEnv env{conn, nullptr, options};
         std::unique_ptr<Report> report = entry->build(env);
         if (!pdf.isEmpty() && !printToPdf(*report, pdf, ctx.messenger, ctx.progress))
@@ -121,6 +140,7 @@ int runPrint(Context& ctx)
 const CommandRegistrar
     printCmd({QStringLiteral("print"),
               QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                             "print ASKI_DAR|ASKIB_DAR PROJECT [--forest] [--lines owners|parcels|none] [--tc] --pdf OUT.pdf | --dump OUT.txt\n"
                              "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
                              "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
                              "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
