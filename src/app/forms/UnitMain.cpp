@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMdiArea>
@@ -201,6 +202,24 @@ void TForm1::refreshActions()
         QAction* target = action(w.runs);
         action(w.name)->setEnabled(target && target->isEnabled());
     }
+    // The data module is made after this window; from then on its opens rename the window.
+    if (m_ctx.dm && !m_titleHook) {
+        m_titleHook = connect(m_ctx.dm, &db::TFrmDm::opened, this, &TForm1::updateTitle);
+        connect(m_ctx.dm, &db::TFrmDm::closed, this, &TForm1::updateTitle);
+    }
+    updateTitle();
+}
+
+void TForm1::updateTitle()
+{
+    const QString base = QStringLiteral("Tesis Kadastrosu");
+    if (!m_ctx.dm || !m_ctx.dm->isConnected()) {
+        setWindowTitle(base);
+        return;
+    }
+    const QString path = m_ctx.dm->Conn().path();
+    const QString name = QFileInfo(path.isEmpty() ? m_ctx.state.projectPath : path).completeBaseName();
+    setWindowTitle(name.isEmpty() ? base : base + QStringLiteral(" — ") + name);
 }
 
 void TForm1::runAction(const MenuEntry& entry)

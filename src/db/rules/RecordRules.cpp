@@ -1,6 +1,7 @@
 #include "db/rules/RecordRules.h"
 
 #include "common/AppContext.h"
+#include "db/DatasetMessenger.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
@@ -26,6 +27,7 @@ RecordRules* attachRecordRules(TFrmDm& dm, AppContext& context)
 {
     if (auto* existing = dm.findChild<RecordRules*>(QStringLiteral("RecordRules"), Qt::FindDirectChildrenOnly))
         return existing;
+    setDatasetMessengers(dm, &context.messenger);
     attachPersonRules(dm, context);
     return new RecordRules(dm, context.state, context.messenger);
 }

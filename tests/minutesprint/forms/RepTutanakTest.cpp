@@ -19,7 +19,9 @@
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -167,4 +169,11 @@ TEST(RepTutanak, PrintAllPrintsTheDuplexMinutes)
     EXPECT_EQ(sink.records()[0].pages, 2);
     EXPECT_EQ(sink.records()[0].duplex, reports::Duplex::LongEdge);
     EXPECT_TRUE(sink.records()[0].dump.contains(QStringLiteral("Üçüncü parselin metni")));
+}
+
+TEST(RepTutanak, PdfIsProposedBesideTheProjectWithBlockAndParcel)
+{
+    Project p(true);
+    minutes::TFrmTutanakRep w(p.ctx, 3);
+    EXPECT_EQ(w.preview()->suggestedPdfPath(), QFileInfo(p.path).dir().filePath(QStringLiteral("tutanak_101_3.pdf")));
 }
