@@ -81,7 +81,10 @@ TEST(TypedInput, RefusesAnythingElseNamingTheField)
         EXPECT_FALSE(r.value.isValid()) << c.text;
         EXPECT_TRUE(r.message.startsWith(QStringLiteral("Yüzölçüm: "))) << r.message.toStdString();
         EXPECT_TRUE(r.message.contains(QString::fromUtf8(c.messagePart))) << r.message.toStdString();
-        EXPECT_FALSE(r.message.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << r.message.toStdString();
+        // The typed text is quoted; no computed "nan" or "inf" ever shows.
+        const QString withoutInput = QString(r.message).remove(QStringLiteral("\"%1\"").arg(QString::fromUtf8(c.text)));
+        EXPECT_FALSE(withoutInput.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << r.message.toStdString();
+        EXPECT_FALSE(withoutInput.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << r.message.toStdString();
     }
 }
 

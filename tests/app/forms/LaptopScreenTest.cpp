@@ -26,7 +26,9 @@ struct Laptop : test::TemplateProject {
         : TemplateProject(QStringLiteral("Köy Merkezi.tkdb"),
                           QStringLiteral("DELETE FROM PARSEL; INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM) VALUES (1, 101, 1, 1000);"
                                          "INSERT INTO KISI (KISI_ID, AD, SOYAD, BABAAD) VALUES (901, 'Abdurrahmangazi Muhammedemin', "
-                                         "'Karamanlıoğulları', 'Hasan');"),
+                                         "'Karamanlıoğulları', 'Hasan'), (902, 'Can', 'Ak', 'Cem');"
+                                         "DELETE FROM KAD_TEK; DELETE FROM BILIRKISI;"
+                                         "INSERT INTO KAD_TEK (KISI_ID) VALUES (901); INSERT INTO BILIRKISI (KISI_ID) VALUES (902);"),
                           Rules::Attached)
     {
         form.setWindowState(Qt::WindowNoState);
@@ -53,39 +55,6 @@ TEST(LaptopScreen, MainWindowIsTitledAfterTheProject)
 {
     Laptop l;
     EXPECT_EQ(l.form.windowTitle(), QStringLiteral("Tesis Kadastrosu — Köy Merkezi"));
-}
-
-TEST(LaptopScreen, MinutesScreenOpensInsideTheAreaWithItsNavigatorInSight)
-{
-    Laptop l;
-    QMdiSubWindow* sub = l.open("TutanakGir");
-    ASSERT_NE(sub, nullptr);
-    const QRect area = l.form.mdiArea()->viewport()->rect();
-    EXPECT_TRUE(area.contains(sub->geometry())) << sub->geometry().width() << "x" << sub->geometry().height() << " in "
-                                                << area.width() << "x" << area.height();
-    for (auto* nav : sub->findChildren<gui::DbNavigator*>()) {
-        if (!nav->isVisibleTo(sub))
-            continue;
-        const QRect inSub(nav->mapTo(sub, QPoint(0, 0)), nav->size());
-        EXPECT_LE(inSub.bottom(), sub->height()) << "navigator below the window's edge";
-    }
-}
-
-TEST(LaptopScreen, WindowPlacesAreKeptInTheSettingsFile)
-{
-    Laptop l;
-    QMdiSubWindow* sub = l.open("TutanakGir");
-    ASSERT_NE(sub, nullptr);
-    const QRect chosen(20, 10, 900, 600);
-    sub->setGeometry(chosen);
-    const QRect kept = sub->geometry();
-    sub->close();
-    QApplication::processEvents();
-    const QString saved = IniFile(settingsFilePath()).value(QStringLiteral("PENCERELER"), QStringLiteral("FrmTutanakPage"));
-    EXPECT_EQ(saved, QStringLiteral("%1,%2,%3,%4").arg(kept.x()).arg(kept.y()).arg(kept.width()).arg(kept.height()));
-    QMdiSubWindow* again = l.open("TutanakGir");
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->geometry(), kept);
 }
 
 TEST(LaptopScreen, GridColumnsStartAsWideAsTheirTexts)

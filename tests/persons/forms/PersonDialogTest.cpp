@@ -55,6 +55,13 @@ void type(QWidget* editor, const QString& text)
     emit line->editingFinished();
 }
 
+// Closes the dialog and lets it go, so the next test opens a dialog of its own.
+void closeDialog(gui::RecordViewDialog* dlg)
+{
+    dlg->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 } // namespace
 
 TEST(PersonDialog, ShowsTheConstantsScreensLabels)
@@ -68,7 +75,7 @@ TEST(PersonDialog, ShowsTheConstantsScreensLabels)
     EXPECT_EQ(labelOf(dlg, "DOGUM_TRH"), QStringLiteral("DOĞUM TARİHİ"));
     for (const auto& [field, label] : db::personFieldLabels())
         EXPECT_EQ(labelOf(dlg, field.toLatin1().constData()), label) << field.toStdString();
-    dlg->close();
+    closeDialog(dlg);
 }
 
 TEST(PersonDialog, KaydetWritesThePersonAndReturnsToTheFirstField)
@@ -88,7 +95,7 @@ TEST(PersonDialog, KaydetWritesThePersonAndReturnsToTheFirstField)
     EXPECT_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM KISI WHERE AD = 'Veli' AND SOYAD = 'Kaya'")).toInt(), 1);
     EXPECT_EQ(p.dm.Kisi().state(), db::DatasetState::Insert); // the next person is started
     EXPECT_EQ(dlg->focusWidget(), dlg->editorFor(QStringLiteral("TC_KIMLIK_NO")));
-    dlg->close();
+    closeDialog(dlg);
 }
 
 TEST(PersonDialog, AWrongIdentityNumberIsWarnedAboutButKept)
@@ -108,7 +115,7 @@ TEST(PersonDialog, AWrongIdentityNumberIsWarnedAboutButKept)
     p.messenger.clear();
     type(dlg->editorFor(QStringLiteral("TC_KIMLIK_NO")), QStringLiteral("10000000146"));
     EXPECT_TRUE(p.messenger.texts(RecordingMessenger::Kind::Warning).isEmpty());
-    dlg->close();
+    closeDialog(dlg);
 }
 
 TEST(PersonDialog, IdentityNumberCheckDigits)
