@@ -100,6 +100,9 @@ TForm1::~TForm1()
     // Child windows closing during destruction still report activations; this half-destroyed
     // window must no longer receive them.
     disconnect(m_mdi, nullptr, this, nullptr);
+    // Nor the data module's opens and closes (it may close its project after this window is gone).
+    disconnect(m_titleHook);
+    disconnect(m_titleHookClosed);
 }
 
 QAction* TForm1::makeAction(const MenuEntry& entry)
@@ -205,7 +208,7 @@ void TForm1::refreshActions()
     // The data module is made after this window; from then on its opens rename the window.
     if (m_ctx.dm && !m_titleHook) {
         m_titleHook = connect(m_ctx.dm, &db::TFrmDm::opened, this, &TForm1::updateTitle);
-        connect(m_ctx.dm, &db::TFrmDm::closed, this, &TForm1::updateTitle);
+        m_titleHookClosed = connect(m_ctx.dm, &db::TFrmDm::closed, this, &TForm1::updateTitle);
     }
     updateTitle();
 }

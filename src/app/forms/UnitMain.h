@@ -73,6 +73,7 @@ private:
     std::map<QString, QAction*> m_actions;
     std::function<CloseAnswer()> m_askClose;
     QMetaObject::Connection m_titleHook;
+    QMetaObject::Connection m_titleHookClosed;
 };
 
 // The program's icon, drawn rather than shipped: a blue tile with a parcel outline.

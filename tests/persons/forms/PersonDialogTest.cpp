@@ -59,7 +59,7 @@ void type(QWidget* editor, const QString& text)
 void closeDialog(gui::RecordViewDialog* dlg)
 {
     dlg->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete dlg; // not left to a later event loop: the next test's data module is another one
 }
 
 } // namespace
