@@ -25,8 +25,7 @@ QString mdbPath()
     const QByteArray env = qgetenv("ORVANTA_BENCH_MDB");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    // build/<preset>/bin → the worktree → its parent holds shared/.
-    return QDir(QStringLiteral(ORVANTA_BIN_DIR)).absoluteFilePath(QStringLiteral("../../../../shared/fixtures/mdb/DateTestDatabase.mdb"));
+    return QDir(QStringLiteral(ORVANTA_SOURCE_DIR)).absoluteFilePath(QStringLiteral("tests/data/mdb/DateTestDatabase.mdb"));
 }
 
 QStringList userTables(const QString& path)

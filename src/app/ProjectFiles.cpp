@@ -203,7 +203,7 @@ ProjectResult openProject(const QString& chosenPath, Messenger& messenger, const
 QString backupDayFolder(const QString& programFolder, const QDate& day)
 {
     return QDir(programFolder).filePath(
-        QStringLiteral("Yedek/YDK_%1%2%3").arg(day.year()).arg(day.month()).arg(day.day()));
+        QStringLiteral("Yedek/YDK_%1").arg(day.toString(QStringLiteral("yyyyMMdd"))));
 }
 
 bool backupProject(const QString& projectPath, const QString& programFolder, const QDate& day, Messenger& messenger)

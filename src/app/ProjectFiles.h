@@ -49,7 +49,9 @@ ProjectResult createProject(const QString& chosenName, Messenger& messenger, con
 // fields. A legacy .mdb is first read into a .tkdb beside it.
 ProjectResult openProject(const QString& path, Messenger& messenger, const ProjectFileHooks& hooks);
 
-// The backup folder of a day: Yedek/YDK_<year><month><day> with no leading zeros.
+// The backup folder of a day: Yedek/YDK_<yyyy><mm><dd>, zero-padded so that no two days share a
+// folder (5 November and 15 January once both gave "YDK_2026115"). Folders of that older form are
+// still listed by "Yedekten Al", which browses the whole Yedek folder.
 QString backupDayFolder(const QString& programFolder, const QDate& day);
 
 // "Yedekle": a consistent copy of the project (taken with the engine's online backup, so the

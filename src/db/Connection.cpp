@@ -289,7 +289,7 @@ void Connection::backupTo(const QString& targetPath) const
 
 QString Connection::lastErrorMessage() const
 {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    return m_db ? userMessageFor(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_errcode(m_db)) : QString();
 }
 
 void Connection::setOpenHook(std::function<void(Connection&)> hook)

@@ -6,10 +6,22 @@
 
 namespace orv::db {
 
+// The text users see for an engine error. A project another program or window holds (the engine's
+// primary codes 5, busy, and 6, locked) is said in Turkish; other texts stay the engine's own.
+inline QString userMessageFor(const QString& engineMessage, int code)
+{
+    const int primary = code & 0xff;
+    if (primary == 5 || primary == 6)
+        return QStringLiteral("Proje başka bir program veya pencere tarafından kullanılıyor. "
+                              "Lütfen o işlem bittikten sonra yeniden deneyiniz.");
+    return engineMessage;
+}
+
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(code)
+        : std::runtime_error(userMessageFor(message, code).toStdString()), m_message(userMessageFor(message, code)),
+          m_code(code)
     {
     }
     const QString& message() const { return m_message; }

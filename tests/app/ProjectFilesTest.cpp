@@ -41,7 +41,10 @@ struct Opened {
 
 TEST(ProjectFiles, BackupFolderOfADayHasNoLeadingZeros)
 {
-    EXPECT_TRUE(app::backupDayFolder(QStringLiteral("/p"), QDate(2024, 1, 5)).endsWith(QStringLiteral("Yedek/YDK_202415")));
+    EXPECT_TRUE(app::backupDayFolder(QStringLiteral("/p"), QDate(2024, 1, 5)).endsWith(QStringLiteral("Yedek/YDK_20240105")));
+    // Two days that the unpadded form confused.
+    EXPECT_NE(app::backupDayFolder(QStringLiteral("/p"), QDate(2026, 1, 15)),
+              app::backupDayFolder(QStringLiteral("/p"), QDate(2026, 11, 5)));
     EXPECT_TRUE(app::backupDayFolder(QStringLiteral("/p"), QDate(2024, 12, 25)).endsWith(QStringLiteral("YDK_20241225")));
 }
 

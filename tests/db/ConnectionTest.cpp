@@ -116,3 +116,23 @@ TEST(Connection, BackupGivesAConsistentCopy)
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT sum(X) FROM T")).toInt(), 6);
     EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
+
+TEST(Connection, AProjectHeldElsewhereIsSaidInTurkish)
+{
+    Db db;
+    db.conn.execute(QStringLiteral("CREATE TABLE T (A INTEGER)"));
+    Connection other;
+    other.open(db.dir.filePath(QStringLiteral("t.tkdb")));
+    other.execScript(QStringLiteral("PRAGMA busy_timeout=50; BEGIN IMMEDIATE; INSERT INTO T VALUES (1);"));
+    db.conn.execScript(QStringLiteral("PRAGMA busy_timeout=50"));
+    for (const QString& sql : {QStringLiteral("INSERT INTO T VALUES (2)"), QStringLiteral("BEGIN IMMEDIATE")}) {
+        try {
+            db.conn.execScript(sql);
+            FAIL() << "expected the project to be busy: " << sql.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("başka bir program veya pencere"))) << e.message().toStdString();
+            EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("locked"))) << e.what();
+        }
+    }
+    other.execScript(QStringLiteral("ROLLBACK"));
+}

@@ -26,8 +26,7 @@ const QString kFixture = QStringLiteral("mdb/DateTestDatabase.mdb");
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return f.readAll();
 }
 
@@ -245,6 +244,7 @@ TEST(LegacyMdbReader, QuotesAndTurkishLettersSurvive)
 TEST(LegacyMdbReader, BadSourcesAreRejectedWithoutOutput)
 {
     const QByteArray fixture = readAll(orv::test::fixturePath(kFixture));
+    ASSERT_FALSE(fixture.isEmpty());
     ASSERT_EQ(fixture.size() % 4096, 0);
     QByteArray garbage;
     for (int i = 0; i < 64 * 1024; ++i)

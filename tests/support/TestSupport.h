@@ -2,16 +2,23 @@
 // Helpers shared by the tests: a private program folder, fixture paths, the CLI binary.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 namespace orv::test {
 
+// A file of tests/data. A missing one is a failed test, never an abort further on.
 inline QString fixturePath(const QString& relative)
 {
-    return QDir(QStringLiteral(ORVANTA_FIXTURES_DIR)).filePath(relative);
+    const QString path = QDir(QStringLiteral(ORVANTA_FIXTURES_DIR)).filePath(relative);
+    if (!QFileInfo::exists(path))
+        ADD_FAILURE() << "missing test fixture: " << path.toStdString();
+    return path;
 }
 
 inline QString sourcePath(const QString& relative)
