@@ -92,9 +92,13 @@ public:
     bool typing = false;
 };
 
+// Found by its own type: without Q_OBJECT, findChild<TypingState*> would take any child object.
 TypingState* typingState(const QObject* edit)
 {
-    return edit->findChild<TypingState*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QObject* child : edit->children())
+        if (auto* state = dynamic_cast<TypingState*>(child))
+            return state;
+    return nullptr;
 }
 
 QString declTypeOf(const DbFieldLink& link)

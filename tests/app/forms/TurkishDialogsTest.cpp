@@ -76,7 +76,7 @@ TEST(TurkishDialogs, DatabaseErrorsOfEditsGoThroughTheMessenger)
     db::Dataset& parsel = p.dm.Parsel();
     gui::DbLineEdit edit(&parsel, QStringLiteral("PAFTA"));
     // An engine failure while the edit writes (a handler that meets a locked file).
-    parsel.beforeEdit.add([](db::Dataset&) -> bool { throw db::DbError(QStringLiteral("tablo kilitli"), 5); });
+    parsel.beforeEdit.add([](db::Dataset&) -> bool { throw db::DbError(QStringLiteral("tablo kilitli"), 1); });
     p.messenger.clear();
     edit.setFocus();
     EXPECT_FALSE(edit.link().write(QStringLiteral("A-12")));
