@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/TypedInput.h"
 
 #include <QStringList>
 
@@ -43,6 +44,16 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
 {
     BulkFeeResult result;
     const bool natureTab = request.mode == BulkFeeRequest::Mode::NatureLocality;
+    // A unit value that is no finite number would spread NaN or Inf over every fee.
+    for (const auto& [value, label] : {std::pair{request.unitValue, QStringLiteral("Birim m2 Değeri")},
+                                       std::pair{request.dryUnitValue, QStringLiteral("Kuru Birim m2 Değeri")},
+                                       std::pair{request.irrigatedUnitValue, QStringLiteral("Sulu Birim m2 Değeri")}}) {
+        const db::TypedInput checked = db::checkNumber(value, QStringLiteral("DOUBLE"), label);
+        if (!checked.ok) {
+            messenger.error(checked.message);
+            return result;
+        }
+    }
     if (natureTab && !request.all && !request.natureId && !request.localityId) {
         messenger.error(QStringLiteral("Harcı hesaplanacak parselleri seçiniz."));
         return result;

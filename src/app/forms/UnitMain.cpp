@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMdiArea>
@@ -101,6 +102,9 @@ TForm1::~TForm1()
     // Child windows closing during destruction still report activations; this half-destroyed
     // window must no longer receive them.
     disconnect(m_mdi, nullptr, this, nullptr);
+    // Nor the data module's opens and closes (it may close its project after this window is gone).
+    disconnect(m_titleHook);
+    disconnect(m_titleHookClosed);
 }
 
 QAction* TForm1::makeAction(const MenuEntry& entry)
@@ -203,6 +207,24 @@ void TForm1::refreshActions()
         QAction* target = action(w.runs);
         action(w.name)->setEnabled(target && target->isEnabled());
     }
+    // The data module is made after this window; from then on its opens rename the window.
+    if (m_ctx.dm && !m_titleHook) {
+        m_titleHook = connect(m_ctx.dm, &db::TFrmDm::opened, this, &TForm1::updateTitle);
+        m_titleHookClosed = connect(m_ctx.dm, &db::TFrmDm::closed, this, &TForm1::updateTitle);
+    }
+    updateTitle();
+}
+
+void TForm1::updateTitle()
+{
+    const QString base = QStringLiteral("Tesis Kadastrosu");
+    if (!m_ctx.dm || !m_ctx.dm->isConnected()) {
+        setWindowTitle(base);
+        return;
+    }
+    const QString path = m_ctx.dm->Conn().path();
+    const QString name = QFileInfo(path.isEmpty() ? m_ctx.state.projectPath : path).completeBaseName();
+    setWindowTitle(name.isEmpty() ? base : base + QStringLiteral(" — ") + name);
 }
 
 void TForm1::runAction(const MenuEntry& entry)

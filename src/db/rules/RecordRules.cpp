@@ -2,6 +2,7 @@
 
 #include "common/AppContext.h"
 #include "common/UndocumentedSource.h"
+#include "db/DatasetMessenger.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
@@ -27,6 +28,7 @@ RecordRules* attachRecordRules(TFrmDm& dm, AppContext& context)
 {
     if (auto* existing = dm.findChild<RecordRules*>(QStringLiteral("RecordRules"), Qt::FindDirectChildrenOnly))
         return existing;
+    setDatasetMessengers(dm, &context.messenger);
     attachPersonRules(dm, context);
     return new RecordRules(dm, context.state, context.messenger);
 }

@@ -23,7 +23,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -337,6 +339,9 @@ void TFrmTutanakRep::openParcel()
     const QVariant ada = c.scalar(QStringLiteral("SELECT ADA FROM PARSEL WHERE ID = ?"), {m_parcelId});
     const QVariant parsel = c.scalar(QStringLiteral("SELECT PARSEL FROM PARSEL WHERE ID = ?"), {m_parcelId});
     m_parcelLabel->setText(QStringLiteral("Ada: %1  Parsel: %2").arg(ada.toString(), parsel.toString()));
+    // A PDF of these minutes goes beside the project, named after the block and parcel.
+    m_preview->setSuggestedPdfPath(QFileInfo(c.path()).dir().filePath(
+        QStringLiteral("tutanak_%1_%2.pdf").arg(ada.toString(), parsel.toString())));
     applySettings();
     // The expansion reads the first title, tax and declaration rows of the parcel.
     for (const char* name : {"Tapulu", "Vergili", "Hibe", "Belgesiz", "Satis", "Emlak_Beyani"})

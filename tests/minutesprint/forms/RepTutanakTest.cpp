@@ -20,7 +20,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -215,4 +217,11 @@ TEST(RepTutanak, PreviewOfAnUnsavedTextShowsTheStartedText)
     ASSERT_TRUE(w.showLayout(QStringLiteral("TUTANAK_ON")));
     EXPECT_EQ(w.preview()->pageCount(), 1);
     EXPECT_FALSE(minutes::storedMinutesText(p.dm.Conn(), 1).has_value());
+}
+
+TEST(RepTutanak, PdfIsProposedBesideTheProjectWithBlockAndParcel)
+{
+    Project p(true);
+    minutes::TFrmTutanakRep w(p.ctx, 3);
+    EXPECT_EQ(w.preview()->suggestedPdfPath(), QFileInfo(p.path).dir().filePath(QStringLiteral("tutanak_101_3.pdf")));
 }
