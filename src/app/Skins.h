@@ -12,8 +12,8 @@ inline QString defaultSkinName() { return QStringLiteral("Ampix2.skn"); }
 // "<program folder>/tema": where the skin dialog starts and skins are loaded from.
 QString skinFolder();
 // Title and filter of the skin dialog.
-inline QString skinDialogTitle() { return QStringLiteral("Open skin"); }
-inline QString skinDialogFilter() { return QStringLiteral("Compressed skin (*.skn);;UnCompressed skin (*.ini)"); }
+inline QString skinDialogTitle() { return QStringLiteral("Tema Seç"); }
+inline QString skinDialogFilter() { return QStringLiteral("Sıkıştırılmış tema (*.skn);;Sıkıştırılmamış tema (*.ini)"); }
 
 // The skin named by the settings file (default "Ampix2.skn"), reduced to a bare file name so a
 // setting can never reach outside "tema".

@@ -3,7 +3,10 @@
 #include "common/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 #include <algorithm>
 #include <exception>
 
@@ -87,6 +90,27 @@ void applyProgramLocale()
     // cannot be given another separator, so every date goes through orv::dates (dd/MM/yyyy) and the
     // GUI sets the date editors' display format to programDateFormat().
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    installQtTranslations();
+}
+
+bool installQtTranslations()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    if (app->findChild<QTranslator*>(QStringLiteral("qtbase_tr"), Qt::FindDirectChildrenOnly))
+        return true;
+    auto* translator = new QTranslator(app);
+    translator->setObjectName(QStringLiteral("qtbase_tr"));
+    // Qt's own folder first; Debian's qt6-translations-l10n puts the files there.
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral("/usr/share/qt6/translations")}) {
+        if (translator->load(QStringLiteral("qtbase_tr"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return true;
+        }
+    }
+    delete translator;
+    return false;
 }
 
 QString defaultProjectPath()

@@ -70,8 +70,12 @@ private:
 };
 
 // Program-wide formats: Turkish number and month names, dates as dd/MM/yyyy (see common/Dates.h)
-// whatever the machine's regional settings; the application's name is "Orvanta".
+// whatever the machine's regional settings, Qt's own dialogs in Turkish; the application's name is
+// "Orvanta".
 void applyProgramLocale();
+// Qt's own Turkish texts (file dialogs, standard buttons: "Konum", "Dosya adı", "İptal" …), loaded
+// once into the running application from qtbase_tr.qm; false when the file is not installed.
+bool installQtTranslations();
 // The display format of every date the program shows.
 inline QString programDateFormat() { return QStringLiteral("dd/MM/yyyy"); }
 

@@ -3,6 +3,7 @@
 // to whoever needs it; nothing here is a hidden global.
 
 #include <QString>
+#include <QVariant>
 
 namespace orv {
 
@@ -26,6 +27,21 @@ struct AppState {
     bool parcelImport = false;
     // Set while ArcGIS register data is being imported.
     bool arcgisImport = false;
+    // Table the posting outputs and the posting grid work on: "ASKI", or "ASKI_ORMAN" after a
+    // forest posting build, until the next ordinary build.
+    QString postingTable = QStringLiteral("ASKI");
+
+    // The list prints of the report window: where the control signatures go ("Kontrol İmzası":
+    // true = at the foot of every page, false = once after the last row), the persons the owner,
+    // owner-parcel and undocumented prints were asked for (KISI_ID, so a re-sorted list still
+    // prints the person chosen), the owner-parcel print's title and its parcel choice
+    // (0 all, 1 disputed, 2 undisputed).
+    bool signaturesEveryPage = false;
+    QVariant ownerReportPerson;
+    QVariant ownerParcelReportPerson;
+    QVariant undocumentedReportPerson;
+    QString personListTitle;
+    int ownerParcelFilter = 0;
 
     // Called whenever a project is prepared: forget what belonged to the previous project.
     void resetProjectValues()
@@ -35,6 +51,12 @@ struct AppState {
         commissionMode = false;
         parcelImport = false;
         arcgisImport = false;
+        ownerReportPerson.clear();
+        ownerParcelReportPerson.clear();
+        undocumentedReportPerson.clear();
+        personListTitle.clear();
+        ownerParcelFilter = 0;
+        postingTable = QStringLiteral("ASKI");
     }
 };
 

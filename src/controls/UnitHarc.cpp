@@ -1,27 +1,16 @@
 #include "controls/UnitHarc.h"
 
+#include "common/SwitchScope.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/TypedInput.h"
 
 #include <QStringList>
 
 namespace orv::controls {
 
 namespace {
-
-// Puts BlgUyar back however the run ends.
-class SwitchGuard {
-public:
-    explicit SwitchGuard(bool& flag) : m_flag(flag), m_saved(flag) { m_flag = false; }
-    ~SwitchGuard() { m_flag = m_saved; }
-    SwitchGuard(const SwitchGuard&) = delete;
-    SwitchGuard& operator=(const SwitchGuard&) = delete;
-
-private:
-    bool& m_flag;
-    bool m_saved;
-};
 
 double num(const QVariant& v)
 {
@@ -55,12 +44,23 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
 {
     BulkFeeResult result;
     const bool natureTab = request.mode == BulkFeeRequest::Mode::NatureLocality;
+    // A unit value that is no finite number would spread NaN or Inf over every fee.
+    for (const auto& [value, label] : {std::pair{request.unitValue, QStringLiteral("Birim m2 Değeri")},
+                                       std::pair{request.dryUnitValue, QStringLiteral("Kuru Birim m2 Değeri")},
+                                       std::pair{request.irrigatedUnitValue, QStringLiteral("Sulu Birim m2 Değeri")}}) {
+        const db::TypedInput checked = db::checkNumber(value, QStringLiteral("DOUBLE"), label);
+        if (!checked.ok) {
+            messenger.error(checked.message);
+            return result;
+        }
+    }
     if (natureTab && !request.all && !request.natureId && !request.localityId) {
         messenger.error(QStringLiteral("Harcı hesaplanacak parselleri seçiniz."));
         return result;
     }
 
-    const SwitchGuard blgUyar(state.blgUyar);
+    // BlgUyar is off for the run and back however it ends.
+    const SwitchScope blgUyar(state.blgUyar, false);
 
     if (natureTab) {
         const QString name = request.natureId ? natureName(conn, *request.natureId) : QString();

@@ -1,4 +1,5 @@
 #include "db/BulkRecords.h"
+#include "db/TypedInput.h"
 
 #include "common/Dates.h"
 #include "common/Messenger.h"
@@ -73,19 +74,10 @@ QString defaultDeclarationText() { return QStringLiteral("5403 Sayılı Yasanın
 
 std::optional<double> parseMaximumArea(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty())
+    const TypedInput r = parseTyped(text, QStringLiteral("DOUBLE"), QStringLiteral("Maksimum Parsel Alanı"));
+    if (!r.ok || r.value.isNull())
         return std::nullopt;
-    // "20.000,50" or "20000,5" or "20000.5"
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return r.value.toDouble();
 }
 
 DeclarationResult applyBulkDeclaration(Connection& c, const QVariant& natureId, double maximumArea, const QString& text)

@@ -51,7 +51,9 @@ Connection& Connection::operator=(Connection&& other) noexcept
 void Connection::open(const QString& path, Mode mode)
 {
     close();
-    int flags = SQLITE_OPEN_FULLMUTEX;
+    // URI names are understood so that ATTACH can open a second file read-only ("file:…?mode=ro");
+    // the main file is always given as an absolute path, which is never read as a URI.
+    int flags = SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_URI;
     switch (mode) {
     case Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;

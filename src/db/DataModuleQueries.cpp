@@ -1,5 +1,7 @@
 #include "db/DataModuleQueries.h"
 
+#include "common/UndocumentedSource.h"
+
 namespace orv::db {
 
 namespace {
@@ -54,10 +56,8 @@ std::vector<DmQueryDef> build()
                  {}});
     q.push_back({QStringLiteral("Kod_Rapor"),
                  QStringLiteral("SELECT * FROM KOD_RAPOR WHERE RAPOR_ADI = :PRM1 OR RAPOR_ADI = :PRM2"), {}});
-    q.push_back({QStringLiteral("SumBelgesiz"),
-                 QStringLiteral("SELECT SUM(HISSEMIKTARI) AS BelgesizToplam, KISI_ID FROM LISTE_BELGESIZ"
-                                " WHERE KISI_ID = :KISIID GROUP BY KISI_ID"),
-                 {}});
+    // Owner-based at start, as the switch; the warning re-points it when the switch changes.
+    q.push_back({QStringLiteral("SumBelgesiz"), undocumentedSource(true).personSumSql(), {}});
     q.push_back({QStringLiteral("SumHazine"),
                  QStringLiteral("SELECT SUM(YUZOLCUM) AS Toplam FROM Liste_parsel WHERE KISI_ID = :KISIID"), {}});
     q.push_back({QStringLiteral("Qrliste_malik"),

@@ -200,6 +200,7 @@ private:
     void insertParcel(int ada, int parsel, const QString& pafta, int locality, int dayOffset);
     qint64 addDecedent(qint64 parcel, const Person& d, const std::vector<const Person*>& heirs);
     void exec(Statement& st, const QVariantList& values);
+    void seedCheckFindings(int lastBlock);
     int payId(const char* text) const { return m_pay.value(QString::fromUtf8(text), 1); }
 
     Connection& m_c;
@@ -558,7 +559,8 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
             exec(m_hibe, {parcel, other->id, first.id, iso(when)});
             ++m_sum.records;
         } else if (edinim == 4) {
-            exec(m_satis, {parcel, other->id, first.id, iso(when),
+            // Sales mostly fall in the years before the minutes, so the five-year sale list has rows.
+            exec(m_satis, {parcel, other->id, first.id, iso(minutes.addDays(-(when.toJulianDay() % 3650))),
                            QStringLiteral("%1 TL").arg(grouped(static_cast<qint64>(m_rng.range(2, 400)) * 500))});
             ++m_sum.records;
         }
@@ -639,7 +641,7 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
                         iso(minutes.addDays(m_rng.range(30, 120)))});
         ++m_sum.records;
     }
-    if (m_rng.chance(0.005)) {
+    if (m_rng.chance(0.01)) {
         exec(m_dava, {parcel, QStringLiteral("%1/%2").arg(m_rng.range(2019, 2025)).arg(m_rng.range(1, 900)),
                       m_rng.chance(0.5) ? QVariant(QStringLiteral("%1 Asliye Hukuk Mahkemesi").arg(m_district)) : QVariant(),
                       QStringLiteral("%1 Kadastro Mahkemesi").arg(m_district), m_rng.chance(0.3), m_rng.chance(0.8)});
@@ -654,6 +656,24 @@ void Generator::insertParcel(int ada, int parselNo, const QString& pafta, int lo
     if (building && !natureName.startsWith(QLatin1String("Arsa")) && m_rng.chance(0.6)) {
         exec(m_bina, {parcel, m_rng.range(1, 10), static_cast<double>(m_rng.range(40, 260)), m_rng.range(1, 80)});
         ++m_sum.records;
+    }
+}
+
+// A few findings for the consistency checks, so each has something to show: in every twelfth block
+// parcel 5 was keyed as 4 (a parcel entered twice and a gap in the numbering), and in every twelfth
+// block from the ninth one undocumented parcel's dry amount falls 100 m² short of its area (its total
+// stays dry + 2.5 × irrigated). Rows are only changed, never added, so the counts stay as asked.
+void Generator::seedCheckFindings(int lastBlock)
+{
+    Statement twice(m_c, QStringLiteral("UPDATE PARSEL SET PARSEL = 4 WHERE ADA = ? AND PARSEL = 5"));
+    Statement shortDry(m_c, QStringLiteral(
+        "UPDATE PARSEL SET BELGESIZ_KURU = BELGESIZ_KURU - 100, BELGESIZ_TOPLAM = BELGESIZ_TOPLAM - 100"
+        " WHERE ID = (SELECT MIN(ID) FROM PARSEL WHERE ADA = ? AND TESPIT = 4 AND BELGESIZ_KURU > 100)"));
+    for (int ada = 101; ada <= lastBlock; ++ada) {
+        if ((ada - 101) % 12 == 4)
+            exec(twice, {ada});
+        if ((ada - 101) % 12 == 8)
+            exec(shortDry, {ada});
     }
 }
 
@@ -699,6 +719,15 @@ SampleSummary Generator::run()
                 m_progress.setValue(done);
         }
     }
+    seedCheckFindings(ada);
+    // Parcels for the posting: a third posted with their owners (every parcel of a joint ownership
+    // among them), a few exempt, a few drawn up as forest minutes (grouped ones too). Set by id so
+    // that the random rows above stay as they were.
+    m_c.execute(QStringLiteral("UPDATE PARSEL SET INCELENECEK = 1 WHERE ID % 3 = 0 OR "
+                               "ID IN (SELECT PARSEL_ID FROM MALIK WHERE PAY = 2)"));
+    m_c.execute(QStringLiteral("UPDATE PARSEL SET MUAF = 1 WHERE ID % 40 = 11"));
+    m_c.execute(QStringLiteral("UPDATE PARSEL SET ORMAN_TUTANAGI = 1 WHERE ID % 30 = 4 OR "
+                               "(ID % 4 = 1 AND ID IN (SELECT PARSEL_ID FROM MALIK WHERE PAY = 2))"));
     tx.commit();
     m_progress.setValue(n);
     return m_sum;

@@ -1,7 +1,9 @@
 // The views of a project file: the ones the program re-creates on every open and the stored
 // queries the template carries. Concatenation with `||` empties the whole text when a part is NULL
-// (the old engine's `+`); CONCAT() skips NULL parts (the old `&`). Rounding is ROUNDHE (half to
-// even). Code names come through outer joins so that a parcel with an empty code still shows.
+// (the old engine's `+`); COALESCE(part, '') || … skips NULL parts (the old `&`), in standard SQL
+// so that any SQLite tool reads the views. Rounding is ROUNDHE (half to even), which other tools
+// get from the loadable extension (SqlFunctions.h). Code names come through outer joins so that a
+// parcel with an empty code still shows.
 // The sex of a person is matched without regard to case, as the old engine compared texts; the
 // match goes through TR_UPPER rather than COLLATE TR, which SQLite's join Bloom filter defeats
 // (see SqlFunctions.h).
@@ -112,7 +114,7 @@ std::vector<ViewDef> build()
           " GROUP BY M.PARSEL_ID, M.KISI_ID, KP.ADI"),
 
         // One row per owner row with the person's data and share text. ADSOYAD joins with || (a
-        // missing part empties it), ADRES1 with CONCAT (address-identity number). Inner joins: an
+        // missing part empties it), ADRES1 skipping NULL parts (address-identity number). Inner joins: an
         // owner whose person has no sex row or whose share points nowhere is left out.
         v("RPMALIK",
           "KISI_ID, PARSEL_ID, AD, SOYAD, BABAAD, ADI, UYRUK, NUF_KAY_YER, CILT, SAYFA, DOGUM_TRH, ADRES, ADSOYAD, "
@@ -120,7 +122,7 @@ std::vector<ViewDef> build()
           "SELECT M.KISI_ID AS KISI_ID, M.PARSEL_ID AS PARSEL_ID, K.AD AS AD, K.SOYAD AS SOYAD, K.BABAAD AS BABAAD,"
           " KP.ADI AS ADI, K.UYRUK AS UYRUK, K.NUF_KAY_YER AS NUF_KAY_YER, K.CILT AS CILT, K.SAYFA AS SAYFA,"
           " K.DOGUM_TRH AS DOGUM_TRH, K.ADRES AS ADRES, K.AD || ' ' || K.SOYAD AS ADSOYAD,"
-          " K.TC_KIMLIK_NO AS TC_KIMLIK_NO, CONCAT(K.ADRES, '-', K.TC_KIMLIK_NO) AS ADRES1"
+          " K.TC_KIMLIK_NO AS TC_KIMLIK_NO, COALESCE(K.ADRES, '') || '-' || COALESCE(K.TC_KIMLIK_NO, '') AS ADRES1"
           " FROM MALIK M"
           " INNER JOIN KISI K ON K.KISI_ID = M.KISI_ID"
           " INNER JOIN KOD_PAY KP ON KP.ID = M.PAY"
@@ -209,7 +211,7 @@ std::vector<ViewDef> build()
         v("RPBORDRO1", "ADA, PARSEL, BELGESAYISI, ADSOYAD, VRS",
           "SELECT P.ADA AS ADA, P.PARSEL AS PARSEL,"
           " (SELECT COUNT(*) FROM EK_BELGELER E WHERE E.PARSEL_ID = P.ID) AS BELGESAYISI,"
-          " (SELECT CONCAT(K.AD, ' ', K.SOYAD) FROM MALIK M INNER JOIN KISI K ON K.KISI_ID = M.KISI_ID"
+          " (SELECT COALESCE(K.AD, '') || ' ' || COALESCE(K.SOYAD, '') FROM MALIK M INNER JOIN KISI K ON K.KISI_ID = M.KISI_ID"
           "  WHERE M.PARSEL_ID = P.ID ORDER BY M.ID LIMIT 1) AS ADSOYAD,"
           " CASE WHEN (SELECT COUNT(*) FROM MALIK M WHERE M.PARSEL_ID = P.ID) > 1 THEN 've Ort.' ELSE '' END AS VRS"
           " FROM PARSEL P ORDER BY P.ADA, P.PARSEL, P.ID"),
@@ -226,9 +228,9 @@ std::vector<ViewDef> build()
 
         // The names (first name and surname) of the first two cadastre technicians, one row.
         v("KTKISI", "KADTEK1, KADTEK2",
-          "SELECT (SELECT CONCAT(K.AD, ' ', K.SOYAD) FROM KAD_TEK T INNER JOIN KISI K ON K.KISI_ID = T.KISI_ID"
+          "SELECT (SELECT COALESCE(K.AD, '') || ' ' || COALESCE(K.SOYAD, '') FROM KAD_TEK T INNER JOIN KISI K ON K.KISI_ID = T.KISI_ID"
           " ORDER BY T.ID LIMIT 1) AS KADTEK1,"
-          " (SELECT CONCAT(K.AD, ' ', K.SOYAD) FROM KAD_TEK T INNER JOIN KISI K ON K.KISI_ID = T.KISI_ID"
+          " (SELECT COALESCE(K.AD, '') || ' ' || COALESCE(K.SOYAD, '') FROM KAD_TEK T INNER JOIN KISI K ON K.KISI_ID = T.KISI_ID"
           " ORDER BY T.ID LIMIT 1 OFFSET 1) AS KADTEK2"),
 
         // The tables and views of the project file (opened at start, read by nobody).

@@ -1,12 +1,22 @@
+// One implementation of the project's SQL functions for two builds: the program registers them on
+// each connection, and the loadable extension (src/sqlext/, built with ORV_SQLITE_EXTENSION) gives
+// them to any SQLite tool; there the engine's calls go through the routines the tool hands over.
 #include "db/SqlFunctions.h"
 
 #include "common/Rounding.h"
 #include "common/TurkishText.h"
+
+#ifdef ORV_SQLITE_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include "db/Connection.h"
 #include "db/DbError.h"
 
-#include <QDate>
 #include <sqlite3.h>
+#endif
+
+#include <QDate>
 #include <cmath>
 #include <string>
 
@@ -142,38 +152,45 @@ int collateTr(void*, int n1, const void* p1, int n2, const void* p2)
     return turkish::collate(a, b);
 }
 
-void check(Connection& c, int rc)
-{
-    if (rc != SQLITE_OK)
-        throw DbError(c.lastErrorMessage(), rc);
-}
-
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
 
-void add(Connection& c, const char* name, int args, Fn fn)
+int add(sqlite3* db, const char* name, int args, Fn fn)
 {
-    check(c, sqlite3_create_function_v2(c.handle(), name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn,
-                                        nullptr, nullptr, nullptr));
+    return sqlite3_create_function_v2(db, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, fn, nullptr, nullptr,
+                                      nullptr);
 }
 
 } // namespace
 
-void registerSqlFunctions(Connection& connection)
+int addSqlFunctions(sqlite3* db)
 {
-    add(connection, "ROUNDHE", 1, roundHe);
-    add(connection, "ROUNDHE", 2, roundHe);
+    int rc = SQLITE_OK;
+    const auto keep = [&rc](int result) {
+        if (rc == SQLITE_OK)
+            rc = result;
+    };
+    keep(add(db, "ROUNDHE", 1, roundHe));
+    keep(add(db, "ROUNDHE", 2, roundHe));
     // The built-in iif (SQLite 3.32 and later) evaluates only the branch it returns; keep it.
     if (sqlite3_libversion_number() < 3032000)
-        add(connection, "IIF", 3, iif);
-    add(connection, "CONCAT", -1, concat);
-    add(connection, "YEAR", 1, datePart<0>);
-    add(connection, "MONTH", 1, datePart<1>);
-    add(connection, "DAY", 1, datePart<2>);
-    add(connection, "DATESERIAL", 3, dateSerial);
-    add(connection, "TR_UPPER", 1, caseMap<true>);
-    add(connection, "TR_LOWER", 1, caseMap<false>);
-    check(connection, sqlite3_create_collation_v2(connection.handle(), "TR", SQLITE_UTF16_ALIGNED, nullptr,
-                                                  collateTr, nullptr));
+        keep(add(db, "IIF", 3, iif));
+    keep(add(db, "CONCAT", -1, concat));
+    keep(add(db, "YEAR", 1, datePart<0>));
+    keep(add(db, "MONTH", 1, datePart<1>));
+    keep(add(db, "DAY", 1, datePart<2>));
+    keep(add(db, "DATESERIAL", 3, dateSerial));
+    keep(add(db, "TR_UPPER", 1, caseMap<true>));
+    keep(add(db, "TR_LOWER", 1, caseMap<false>));
+    keep(sqlite3_create_collation_v2(db, "TR", SQLITE_UTF16_ALIGNED, nullptr, collateTr, nullptr));
+    return rc;
 }
+
+#ifndef ORV_SQLITE_EXTENSION
+void registerSqlFunctions(Connection& connection)
+{
+    if (addSqlFunctions(connection.handle()) != SQLITE_OK)
+        throw DbError(connection.lastErrorMessage(), sqlite3_errcode(connection.handle()));
+}
+#endif
 
 } // namespace orv::db

@@ -16,6 +16,8 @@
 //                               TR_UPPER(a) = TR_UPPER(b) instead: SQLite's join Bloom filter
 //                               (3.38 and later) assumes equal texts have equal byte lengths, so
 //                               "kadın" would never meet "KADIN" there.
+// The same functions come as a loadable extension for other SQLite tools (README: `.load`), built
+// from this implementation, so the project's views read the same in the sqlite3 shell.
 
 struct sqlite3;
 
@@ -24,5 +26,7 @@ namespace orv::db {
 class Connection;
 
 void registerSqlFunctions(Connection& connection);
+// Registers them on a raw handle; the first SQLite error code, SQLITE_OK (0) when all went well.
+int addSqlFunctions(sqlite3* db);
 
 } // namespace orv::db

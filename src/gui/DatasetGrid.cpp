@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orv::gui {
 
@@ -92,6 +93,27 @@ void DatasetLookupDelegate::setModelData(QWidget* editor, QAbstractItemModel* mo
 
 // ---------------------------------------------------------------- grid
 
+namespace {
+
+// Columns start as wide as their title and the texts of their first rows need (no wider than a
+// third of a laptop screen), instead of Qt's 100 pixels that cut names and officials. A screen that
+// keeps its grids' widths in the settings file sets them afterwards.
+void fitColumns(QTableView* view)
+{
+    QHeaderView* header = view->horizontalHeader();
+    if (header->count() == 0)
+        return;
+    header->setResizeContentsPrecision(40);
+    view->resizeColumnsToContents();
+    for (int c = 0; c < header->count(); ++c)
+        header->resizeSection(c, std::clamp(header->sectionSize(c) + 6, 36, 420));
+    // Fitted once with rows; later resets (a refresh, another parcel) keep what the user set.
+    if (view->model() && view->model()->rowCount() > 0)
+        view->setProperty("orvColumnsFitted", true);
+}
+
+} // namespace
+
 DatasetGrid::DatasetGrid(Dataset* dataset, QWidget* parent) : QWidget(parent)
 {
     auto* lay = new QVBoxLayout(this);
@@ -127,13 +149,20 @@ DatasetGrid::DatasetGrid(Dataset* dataset, QWidget* parent) : QWidget(parent)
     connect(m_model, &DatasetTableModel::footersChanged, this, &DatasetGrid::layoutFooter);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &DatasetGrid::layoutFooter);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DatasetGrid::layoutFooter);
+    connect(dataset, &Dataset::reset, this, [this] {
+        if (!m_view->property("orvColumnsFitted").toBool())
+            fitColumns(m_view);
+    });
     syncFromDataset();
+    fitColumns(m_view);
 }
 
 void DatasetGrid::setColumns(const std::vector<GridColumn>& columns)
 {
     m_model->setColumns(columns);
     syncFromDataset();
+    m_view->setProperty("orvColumnsFitted", false);
+    fitColumns(m_view);
     layoutFooter();
 }
 

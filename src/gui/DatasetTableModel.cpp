@@ -2,8 +2,8 @@
 
 #include "common/Dates.h"
 #include "db/DbError.h"
-
-#include <QMessageBox>
+#include "db/TypedInput.h"
+#include "gui/TypedEntry.h"
 
 namespace orv::gui {
 
@@ -222,30 +222,23 @@ bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value,
         v = (value.toInt() == Qt::Checked);
     else if (role != Qt::EditRole)
         return false;
-    const auto type = m_ds->field(f).type;
     if (v.typeId() == QMetaType::QString) {
-        const QString text = v.toString().trimmed();
-        if (text.isEmpty() && type != Dataset::ValueType::Text) {
-            v = QVariant();
-        } else if (type == Dataset::ValueType::Date) {
-            const QDate d = dates::parse(text);
-            if (!d.isValid())
-                return false;
-            v = d;
-        } else if (type == Dataset::ValueType::Double || type == Dataset::ValueType::Integer) {
-            bool ok = false;
-            const double d = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-            if (!ok)
-                return false;
-            v = type == Dataset::ValueType::Integer ? QVariant(static_cast<qlonglong>(d)) : QVariant(d);
+        // Typed text is read the one way every widget and command reads it; the message names the
+        // column by its title.
+        const QString title = headerData(index.column(), Qt::Horizontal).toString().simplified();
+        const db::TypedInput typed = db::parseTyped(v.toString(), typedDeclType(*m_ds, f), title);
+        if (!typed.ok) {
+            messengerFor(m_ds, nullptr).error(typed.message);
+            return false;
         }
+        v = typed.value;
     }
     try {
         if (index.row() != m_ds->currentRow() && !m_ds->moveTo(index.row()))
             return false;
         return m_ds->setValue(f, v);
     } catch (const db::DbError& e) {
-        QMessageBox::warning(nullptr, QStringLiteral("Hata"), e.message());
+        messengerFor(m_ds, nullptr).error(e.message());
         return false;
     }
 }

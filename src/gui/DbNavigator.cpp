@@ -1,9 +1,10 @@
 #include "gui/DbNavigator.h"
 
+#include "gui/TypedEntry.h"
+
 #include "db/DbError.h"
 
 #include <QAction>
-#include <QMessageBox>
 
 namespace orv::gui {
 
@@ -93,9 +94,7 @@ void DbNavigator::run(Button b)
         case Last: m_ds->last(); break;
         case Insert: m_ds->insert(); break;
         case Delete:
-            if (m_confirmDelete &&
-                QMessageBox::question(window(), QStringLiteral("Onay"), QStringLiteral("Kayıt silinsin mi?"),
-                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            if (m_confirmDelete && !messengerFor(m_ds, this).ask(QStringLiteral("Kayıt silinsin mi?")))
                 break;
             m_ds->remove();
             break;
@@ -106,7 +105,7 @@ void DbNavigator::run(Button b)
         default: break;
         }
     } catch (const db::DbError& e) {
-        QMessageBox::warning(window(), QStringLiteral("Hata"), e.message());
+        messengerFor(m_ds, this).error(e.message());
     }
     updateButtons();
 }

@@ -3,8 +3,10 @@
 #include "common/Dates.h"
 #include "db/DatasetText.h"
 #include "db/DbError.h"
+#include "db/TypedInput.h"
 #include "gui/DatasetTableModel.h"
 #include "gui/LookupListModel.h"
+#include "gui/TypedEntry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -67,7 +68,10 @@ bool DbFieldLink::write(const QVariant& value)
     try {
         ok = editable() && m_ds->setValue(m_field, value);
     } catch (const db::DbError& e) {
-        QMessageBox::warning(nullptr, QStringLiteral("Hata"), e.message());
+        m_updating = false;
+        refreshNow();
+        messengerFor(m_ds, qobject_cast<QWidget*>(parent())).error(e.message());
+        return false;
     }
     m_updating = false;
     if (!ok)
@@ -77,35 +81,73 @@ bool DbFieldLink::write(const QVariant& value)
 
 // ---------------------------------------------------------------- edits
 
+namespace {
+
+// What a line edit of a number or date field remembers while the user types: the stored value from
+// before the first key, which a text that does not read as a value goes back to.
+class TypingState : public QObject {
+public:
+    using QObject::QObject;
+    QVariant before;
+    bool typing = false;
+};
+
+// Found by its own type: without Q_OBJECT, findChild<TypingState*> would take any child object.
+TypingState* typingState(const QObject* edit)
+{
+    for (QObject* child : edit->children())
+        if (auto* state = dynamic_cast<TypingState*>(child))
+            return state;
+    return nullptr;
+}
+
+QString declTypeOf(const DbFieldLink& link)
+{
+    const Dataset* ds = link.dataset();
+    return ds ? typedDeclType(*ds, ds->fieldIndex(link.field())) : QString();
+}
+
+} // namespace
+
 DbLineEdit::DbLineEdit(Dataset* dataset, const QString& field, QWidget* parent) : QLineEdit(parent)
 {
     m_link = new DbFieldLink(this, dataset, field, [this] { show_(); });
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const Dataset* ds = m_link->dataset();
-        const int f = ds ? ds->fieldIndex(m_link->field()) : -1;
-        if (f < 0)
-            return;
-        const auto type = ds->field(f).type;
-        if (type == Dataset::ValueType::Text || type == Dataset::ValueType::Other) {
-            m_link->write(text);
-            return;
+    // Text fields take every keystroke. Other fields take the text whenever it reads as a whole
+    // value ("1.234,5" on its last key), so a save pressed while typing stores what is shown; while
+    // it does not ("12a"), the field holds the value it had before typing began, and leaving the
+    // edit with such a text tells why and shows that value again. Nothing half-typed is stored.
+    auto* state = new TypingState(this);
+    connect(this, &QLineEdit::textEdited, this, [this, state](const QString& text) {
+        if (!state->typing) {
+            state->before = m_link->value();
+            state->typing = true;
         }
-        const QString t = text.trimmed();
-        if (t.isEmpty()) {
-            m_link->write(QVariant());
-            return;
-        }
-        bool ok = false;
-        const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (ok)
-            m_link->write(type == Dataset::ValueType::Integer ? QVariant(static_cast<qlonglong>(d)) : QVariant(d));
+        const db::TypedInput r = db::parseTyped(text, declTypeOf(*m_link), fieldLabel(this, m_link->field()));
+        if (r.ok)
+            m_link->write(r.value);
+        else if (m_link->value() != state->before)
+            m_link->write(state->before);
     });
-    connect(this, &QLineEdit::editingFinished, this, [this] { m_link->refreshNow(); });
+    connect(this, &QLineEdit::editingFinished, this, [this, state] {
+        if (state->typing) {
+            state->typing = false;
+            const db::TypedInput r = db::parseTyped(text(), declTypeOf(*m_link), fieldLabel(this, m_link->field()));
+            if (!r.ok) {
+                if (m_link->value() != state->before)
+                    m_link->write(state->before);
+                setText(DatasetTableModel::displayText(m_link->value()));
+                messengerFor(m_link->dataset(), this).error(r.message);
+            }
+        }
+        m_link->refreshNow();
+    });
     show_();
 }
 
 void DbLineEdit::show_()
 {
+    if (TypingState* state = typingState(this); state && !hasFocus())
+        state->typing = false;
     const QString text = DatasetTableModel::displayText(m_link->value());
     // Keep what the user is typing ("1," of "1,5") while the stored value is the same number.
     if (!hasFocus() || !m_link->dataset() || !m_link->dataset()->isFieldModified(m_link->field()))
@@ -280,11 +322,13 @@ void DbDateEdit::commit()
             m_link->write(QVariant());
         return;
     }
-    const QDate d = dates::parse(text);
-    if (!d.isValid()) {
+    const db::TypedInput r = db::parseTyped(text, QStringLiteral("DATETIME"), fieldLabel(this, m_link->field()));
+    if (!r.ok) {
         m_link->refreshNow(); // an unreadable date does not replace the stored one
+        messengerFor(m_link->dataset(), this).error(r.message);
         return;
     }
+    const QDate d = r.value.toDate();
     if (m_link->value().toDate() != d)
         m_link->write(d);
     m_link->refreshNow();

@@ -18,6 +18,29 @@ namespace {
 
 using lists::ExportFormat;
 
+// The rows of a grid that its view shows: a row the view hides (a screen's narrowing) is not
+// exported.
+class ShownRowsSource : public lists::GridSource {
+public:
+    ShownRowsSource(std::unique_ptr<lists::GridSource> all, const QTableView& view) : m_all(std::move(all))
+    {
+        const int rows = m_all->rowCount();
+        m_rows.reserve(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row)
+            if (!view.isRowHidden(row))
+                m_rows.push_back(row);
+    }
+    QString caption() const override { return m_all->caption(); }
+    int columnCount() const override { return m_all->columnCount(); }
+    lists::GridColumn column(int index) const override { return m_all->column(index); }
+    int rowCount() const override { return static_cast<int>(m_rows.size()); }
+    QVariant value(int row, int column) const override { return m_all->value(m_rows.at(static_cast<size_t>(row)), column); }
+
+private:
+    std::unique_ptr<lists::GridSource> m_all;
+    std::vector<int> m_rows;
+};
+
 GridExportService::SaveChoice askWithFileDialog(QWidget* parent, const QString& title, const QString& directory,
                                                 const QStringList& filters)
 {
@@ -83,7 +106,10 @@ std::unique_ptr<lists::GridSource> GridExportService::gridOf(QAbstractItemView* 
         base = proxy->sourceModel();
     if (qobject_cast<DatasetTableModel*>(base))
         valueRole = DatasetTableModel::ValueRole;
-    return std::make_unique<lists::ModelGridSource>(model, caption, std::move(columns), valueRole);
+    auto all = std::make_unique<lists::ModelGridSource>(model, caption, std::move(columns), valueRole);
+    if (auto* table = qobject_cast<QTableView*>(view))
+        return std::make_unique<ShownRowsSource>(std::move(all), *table);
+    return all;
 }
 
 lists::ExportResult GridExportService::exportTo(const QString& fileName, lists::ExportFormat format) const

@@ -62,6 +62,23 @@ void GuiMessenger::error(const QString& text)
     show(createMessageBox(QMessageBox::Critical, text));
 }
 
+QMessageBox* GuiMessenger::createChoiceBox(const QString& question) const
+{
+    QMessageBox* box = createQuestionBox(question);
+    QPushButton* cancel = box->addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+Choice GuiMessenger::choose(const QString& question)
+{
+    QMessageBox* box = createChoiceBox(question);
+    box->exec();
+    const QMessageBox::ButtonRole role = box->buttonRole(box->clickedButton());
+    delete box;
+    return role == QMessageBox::YesRole ? Choice::Yes : role == QMessageBox::NoRole ? Choice::No : Choice::Cancel;
+}
+
 bool GuiMessenger::ask(const QString& question)
 {
     QMessageBox* box = createQuestionBox(question);

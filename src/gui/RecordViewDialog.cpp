@@ -2,13 +2,14 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/PersonFields.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
+#include "gui/TypedEntry.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,29 +30,25 @@ RecordViewField fld(const QString& field, const QString& label = {}, K kind = K:
     return f;
 }
 
+// The person dialog shows the fields with the labels of the constants screen's person tab.
+std::vector<RecordViewField> personFields()
+{
+    std::vector<RecordViewField> fields;
+    for (const auto& [field, label] : db::personFieldLabels()) {
+        if (field == QLatin1String("CINSIYET"))
+            fields.push_back(fld(field, label, K::Choice, {QStringLiteral("ERKEK"), QStringLiteral("KADIN")}));
+        else
+            fields.push_back(fld(field, label));
+    }
+    return fields;
+}
+
 } // namespace
 
 const std::vector<RecordViewSpec>& recordViewSpecs()
 {
     static const std::vector<RecordViewSpec> layouts = {
-        {QStringLiteral("Kişi Bilgileri Girişi"),
-         QStringLiteral("Kisi"),
-         {fld(QStringLiteral("TC_KIMLIK_NO")),
-          fld(QStringLiteral("AD")),
-          fld(QStringLiteral("SOYAD")),
-          fld(QStringLiteral("BABAAD")),
-          fld(QStringLiteral("CINSIYET"), {}, K::Choice, {QStringLiteral("ERKEK"), QStringLiteral("KADIN")}),
-          fld(QStringLiteral("UYRUK")),
-          fld(QStringLiteral("NUF_KAY_YER")),
-          fld(QStringLiteral("CILT")),
-          fld(QStringLiteral("SAYFA")),
-          fld(QStringLiteral("DOGUM_TRH")),
-          fld(QStringLiteral("TEL")),
-          fld(QStringLiteral("ADRES")),
-          fld(QStringLiteral("OLM_TRH"), QStringLiteral("ÖLÜM TARİHİ"))},
-         true,
-         false,
-         true},
+        {QStringLiteral("Kişi Bilgileri Girişi"), QStringLiteral("Kisi"), personFields(), true, false, true},
         {QStringLiteral("Pay Aranı Girişi"), QStringLiteral("Kod_Pay"), {fld(QStringLiteral("ADI"), QStringLiteral("PAY ORANI"))}, false, true, true},
         {QStringLiteral("Nitelik Girişi"),
          QStringLiteral("Kod_Nitelik"),
@@ -93,7 +90,7 @@ RecordViewDialog::RecordViewDialog(Dataset* dataset, const RecordViewSpec& layou
         try {
             m_ds->append();
         } catch (const db::DbError& e) {
-            QMessageBox::warning(this, QStringLiteral("Hata"), e.message());
+            messengerFor(m_ds, this).error(e.message());
         }
     }
 
@@ -166,7 +163,7 @@ bool RecordViewDialog::finishEdit()
     try {
         return m_ds->post() != db::PostResult::Refused;
     } catch (const db::DbError& e) {
-        QMessageBox::warning(this, QStringLiteral("Hata"), e.message());
+        messengerFor(m_ds, this).error(e.message());
         return false;
     }
 }

@@ -368,10 +368,14 @@ bool ReportPreview::savePdf(const QString& path)
     return true;
 }
 
+QString ReportPreview::suggestedPdfPath() const
+{
+    return m_suggestedPdf.isEmpty() ? m_doc.layoutName + QStringLiteral(".pdf") : m_suggestedPdf;
+}
+
 void ReportPreview::onSavePdfClicked()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF Olarak Kaydet"),
-                                                m_doc.layoutName + QStringLiteral(".pdf"),
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF Olarak Kaydet"), suggestedPdfPath(),
                                                 QStringLiteral("PDF dosyaları (*.pdf)"));
     if (path.isEmpty())
         return;

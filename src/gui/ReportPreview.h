@@ -49,6 +49,10 @@ public:
 
     // Messages (printer errors, PDF errors); by default message boxes.
     void setMessenger(Messenger* messenger) { m_messenger = messenger; }
+    // The file "PDF Olarak Kaydet" proposes (folder and name); by default the layout's name in the
+    // current folder.
+    void setSuggestedPdfPath(const QString& path) { m_suggestedPdf = path; }
+    QString suggestedPdfPath() const;
     // Where "Yazdır" sends the pages; by default the printer.
     void setPrintSink(reports::OutputSink* sink) { m_printSink = sink; }
 
@@ -91,6 +95,7 @@ private:
     Messenger* m_messenger = nullptr;
     std::unique_ptr<Messenger> m_ownMessenger;
     reports::OutputSink* m_printSink = nullptr;
+    QString m_suggestedPdf;
 
     QScrollArea* m_scroll = nullptr;
     PageView* m_view = nullptr;

@@ -1,6 +1,7 @@
 #include "minutes/MinutesPages.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -54,6 +55,15 @@ LineWrapper fontWrapper(const QFont& font, qreal width)
             lengths.append(int(p.size()));
         return lengths;
     };
+}
+
+LineWrapper editorWrapper()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return {};
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(13);
+    return fontWrapper(arial, 663);
 }
 
 QList<TextLine> textLines(const QString& text, const LineWrapper& wrap)

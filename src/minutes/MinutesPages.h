@@ -28,6 +28,10 @@ LineWrapper characterWrapper(int lineChars);
 // Word wrap as the editing box draws it: font and width in pixels. Needs a QGuiApplication.
 LineWrapper fontWrapper(const QFont& font, qreal width);
 
+// The wrap of the minutes window's editing box (Arial, 13 pixels, 663 pixels wide), by which a
+// text is cut into pages; one line per paragraph where there is no QGuiApplication.
+LineWrapper editorWrapper();
+
 // The lines of a text: every "\n" ends one, each paragraph is wrapped by wrap (no wrapper: one
 // line per paragraph).
 QList<TextLine> textLines(const QString& text, const LineWrapper& wrap = {});

@@ -8,7 +8,14 @@
 #include "db/Template.h"
 #include "minutes/MinutesTemplates.h"
 
+#include "common/Progress.h"
+#include "common/Rtf.h"
+
 #include <QCoreApplication>
+#include <QHash>
+#include <QTextDocument>
+#include <memory>
+#include <stdexcept>
 #include "db/rules/RuleSql.h"
 #include "minutes/DbMinutesData.h"
 
@@ -101,21 +108,122 @@ SignatureNames signatureNamesOf(db::Connection& c, const QVariant& parcelId)
     return SignatureNames{nameOf("MUHTAR"), nameOf("BKISI1"), nameOf("BKISI2"), nameOf("BKISI3")};
 }
 
+QStringList MinutesPageRows::rowTexts() const
+{
+    QStringList out = pages;
+    for (int i = 1; i <= annex; ++i)
+        out << QStringLiteral("EK-%1").arg(i);
+    return out;
+}
+
+MinutesPageRows minutesPageRows(db::Connection& c, const QVariant& parcelId, const QString& text,
+                                const SaveOptions& options)
+{
+    MinutesPageRows rows;
+    rows.whole = withSignature(text, options.names ? &*options.names : nullptr);
+    rows.pages = cutMinutesPages(rows.whole, textLines(rows.whole, options.wrap));
+    // Every list the sheets print counts, not only the users and rights.
+    rows.annex = std::max(0, listPagesNeeded(listCountsOf(c, parcelId)) - std::max<int>(int(rows.pages.size()), 1));
+    return rows;
+}
+
 StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text, const SaveOptions& options)
 {
     StoreResult r = refusedIfLocked(c, parcelId);
     if (!r.ok)
         return r;
-    const QString whole = withSignature(text, options.names ? &*options.names : nullptr);
-    const QStringList pages = cutMinutesPages(whole, textLines(whole, options.wrap));
-    // Every list the sheets print counts, not only the users and rights.
-    const int annex = std::max(0, listPagesNeeded(listCountsOf(c, parcelId)) - std::max<int>(int(pages.size()), 1));
+    const MinutesPageRows rows = minutesPageRows(c, parcelId, text, options);
     replacePageRows(c, QStringLiteral("DELETE FROM PARSEL_TUTANAK WHERE PARSEL_ID = ?"),
                     QStringLiteral("INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM, EDNMEMO) VALUES (?, ?, ?)"), parcelId,
-                    pages, annex, [&](const QString& page) { return QVariantList{parcelId, whole, page}; });
-    r.textPages = int(pages.size());
-    r.annexPages = annex;
+                    rows.pages, rows.annex, [&](const QString& page) { return QVariantList{parcelId, rows.whole, page}; });
+    r.textPages = int(rows.pages.size());
+    r.annexPages = rows.annex;
     return r;
+}
+
+PrintText minutesTextForPrint(db::Connection& c, const QVariant& parcelId, const QString& templateFolder,
+                              const ExpandOptions& expandOptions, const SaveOptions& save)
+{
+    PrintText out;
+    c.forEach(QStringLiteral("SELECT EDINIM, EDNMEMO FROM PARSEL_TUTANAK WHERE PARSEL_ID = ? ORDER BY rowid"), {parcelId},
+              [&](db::Statement& st) {
+                  if (out.rows.isEmpty())
+                      out.whole = st.text(0);
+                  out.rows << st.text(1);
+              });
+    if (!out.rows.isEmpty()) {
+        out.ok = true;
+        return out;
+    }
+    const DbMinutesData source(c, parcelId);
+    QTextDocument doc;
+    const TemplateResult started = startText(doc, templateFolder, source, expandOptions);
+    if (!started.ok) {
+        const QString name = QStringLiteral("%1/%2").arg(
+            c.scalar(QStringLiteral("SELECT ADA FROM PARSEL WHERE ID = ?"), {parcelId}).toString(),
+            c.scalar(QStringLiteral("SELECT PARSEL FROM PARSEL WHERE ID = ?"), {parcelId}).toString());
+        out.message = QStringLiteral("%1 parselinin kaydedilmiş tutanak metni yok ve metni başlatacak tutanak örneği "
+                                     "kullanılamıyor; tutanak yazdırılmadı.\n%2")
+                          .arg(name, started.error);
+        return out;
+    }
+    const MinutesPageRows rows = minutesPageRows(c, parcelId, rtf::plainText(doc), save);
+    out.ok = true;
+    out.started = true;
+    out.whole = rows.whole;
+    out.rows = rows.rowTexts();
+    return out;
+}
+
+StartedTexts startMissingMinutesTexts(db::Connection& c, const QString& templateFolder, Progress& progress)
+{
+    StartedTexts out;
+    QList<QVariant> parcels;
+    c.forEach(QStringLiteral("SELECT ID FROM PARSEL p WHERE NOT EXISTS (SELECT 1 FROM PARSEL_TUTANAK t "
+                             "WHERE t.PARSEL_ID = p.ID) ORDER BY ADA, PARSEL, ID"),
+              {}, [&](db::Statement& st) { parcels << st.value(0); });
+    ProgressScope scope(progress, QStringLiteral("Tutanak metinleri başlatılıyor"), int(parcels.size()));
+    // Each kind's template is read once; every parcel gets its own copy, expanded with its values.
+    QHash<QString, std::shared_ptr<QTextDocument>> templates;
+    const LineWrapper wrap = editorWrapper();
+    db::Transaction tx(c);
+    db::Statement insert(c, QStringLiteral("INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM, EDNMEMO) VALUES (?, ?, ?)"));
+    int done = 0;
+    for (const QVariant& id : parcels) {
+        const DbMinutesData source(c, id);
+        const QString kind = kindWordFor(source.currentValue(QStringLiteral("PARSEL"), QStringLiteral("EDINIM")));
+        if (!templates.contains(kind)) {
+            auto doc = std::make_shared<QTextDocument>();
+            const QString path = kindTemplatePath(templateFolder, kind);
+            if (path.isEmpty() || !rtf::readFile(path, *doc).ok)
+                doc.reset();
+            templates.insert(kind, doc);
+        }
+        const std::shared_ptr<QTextDocument> original = templates.value(kind);
+        if (!original) {
+            ++out.withoutTemplate;
+        } else {
+            std::unique_ptr<QTextDocument> doc(original->clone());
+            expand(*doc, source);
+            SaveOptions options;
+            options.wrap = wrap;
+            const MinutesPageRows rows = minutesPageRows(c, id, rtf::plainText(*doc), options);
+            for (const QString& page : rows.rowTexts()) {
+                insert.reset();
+                insert.bindAll({id, rows.whole, page});
+                insert.exec();
+            }
+            ++out.started;
+        }
+        if (++done % 100 == 0) {
+            progress.setValue(done);
+            if (progress.cancelled())
+                throw std::runtime_error("Tutanak metinlerinin başlatılması durduruldu.");
+        }
+    }
+    tx.commit();
+    progress.setValue(done);
+    return out;
 }
 
 StoreResult saveCommissionText(db::Connection& c, const QVariant& parcelId, const QString& plainText,

@@ -13,6 +13,9 @@
 
 class QTextDocument;
 
+namespace orv {
+class Progress;
+}
 namespace orv::db {
 class Connection;
 }
@@ -60,6 +63,18 @@ struct SaveOptions {
 // The names of the parcel's headman and experts for the names line (setting GOREVLI).
 SignatureNames signatureNamesOf(db::Connection& c, const QVariant& parcelId);
 
+// The rows a save of the text would write, without writing them: the whole text (the signature
+// line added when missing), its pages of 61 lines, and the annex pages the lists need.
+struct MinutesPageRows {
+    QString whole;
+    QStringList pages;
+    int annex = 0;
+    // The page texts of every row in order: the text pages, then "EK-1", "EK-2", …
+    QStringList rowTexts() const;
+};
+MinutesPageRows minutesPageRows(db::Connection& c, const QVariant& parcelId, const QString& text,
+                                const SaveOptions& options = {});
+
 // Saves the minutes text (the signature line added when missing), cut into pages of 61 lines.
 StoreResult saveMinutesText(db::Connection& c, const QVariant& parcelId, const QString& text,
                             const SaveOptions& options = {});
@@ -71,6 +86,29 @@ StoreResult clearMinutesText(db::Connection& c, const QVariant& parcelId);
 
 // Whether the parcel has a saved minutes text, and that text (FIRST(EDINIM)).
 std::optional<QString> storedMinutesText(db::Connection& c, const QVariant& parcelId);
+
+// The minutes text of a parcel as a print uses it: the saved pages, or for a parcel without saved
+// text the text started from the template of its kind in templateFolder, as the minutes window
+// starts it on opening, and cut into the rows a save would write. Nothing is saved. Fails (with a
+// Turkish message) only when there is no saved text and no template applies.
+struct PrintText {
+    bool ok = false;
+    QString message;
+    bool started = false; // from the template, not saved
+    QString whole;        // EDINIM
+    QStringList rows;     // EDNMEMO of each page row, in order
+};
+PrintText minutesTextForPrint(db::Connection& c, const QVariant& parcelId, const QString& templateFolder,
+                              const ExpandOptions& expandOptions = {}, const SaveOptions& save = {});
+
+// Starts and saves the minutes text of every parcel that has none, from the template of its kind
+// (one transaction; Progress shows the parcels). Parcels whose kind has no template in the folder
+// are left without text and counted.
+struct StartedTexts {
+    int started = 0;
+    int withoutTemplate = 0;
+};
+StartedTexts startMissingMinutesTexts(db::Connection& c, const QString& templateFolder, Progress& progress);
 
 // Expands the document for the parcel; the kind word is derived from the parcel's own EDINIM here,
 // at every call.

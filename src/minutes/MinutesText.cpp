@@ -33,10 +33,37 @@ QChar foldChar(QChar c)
 QString fold(QStringView s)
 {
     QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i)
-        out[i] = foldChar(s[i]);
+    QChar* to = out.data();
+    for (const QChar c : s)
+        *to++ = foldChar(c);
     return out;
 }
+
+// Whether a keyword stands anywhere in the document, on the folded text of its paragraphs. Most
+// keywords of the table are absent from a given template: those are skipped before their value is
+// read or a paragraph is walked. The folded text is taken again only after a replacement.
+class KeywordPresence {
+public:
+    explicit KeywordPresence(const QTextDocument& doc) : m_doc(doc) {}
+    bool contains(const QString& keyword)
+    {
+        if (m_stale) {
+            m_folded.clear();
+            for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
+                m_folded += fold(b.text());
+                m_folded += QChar(QChar::ParagraphSeparator);
+            }
+            m_stale = false;
+        }
+        return m_folded.contains(fold(keyword));
+    }
+    void changed() { m_stale = true; }
+
+private:
+    const QTextDocument& m_doc;
+    QString m_folded;
+    bool m_stale = true;
+};
 
 bool sameWord(const QString& a, const QString& b)
 {
@@ -282,8 +309,14 @@ ExpandResult expand(QTextDocument& doc, const MinutesDataSource& data, const Exp
     const ListOptions listOptions{result.kindWord, options.withIdentityNumber};
     const QString parsel = QStringLiteral("PARSEL");
 
+    KeywordPresence present(doc);
     auto replace = [&](const QString& keyword, const std::function<QString()>& read) {
-        result.replacements += replaceKeyword(doc, keyword, guarded(read));
+        if (keyword.isEmpty() || !present.contains(keyword))
+            return;
+        const int n = replaceKeyword(doc, keyword, guarded(read));
+        result.replacements += n;
+        if (n > 0)
+            present.changed();
     };
     auto parcelValue = [&](const char* field) { return data.currentValue(parsel, QString::fromLatin1(field)); };
     auto block = [&] { replace(QStringLiteral("$PARSEL.ADA"), [&] { return wholeNumber(parcelValue("ADA")); }); };
@@ -331,14 +364,15 @@ ExpandResult expand(QTextDocument& doc, const MinutesDataSource& data, const Exp
         const QString key = row.key.trimmed();
         if (key.isEmpty())
             continue;
-        result.replacements += replaceKeyword(doc, key, typedValue(row, data, options.withIdentityNumber));
+        replace(key, [&] { return typedValue(row, data, options.withIdentityNumber); });
     }
 
     // 3. The records the determination rests on.
     block();
     parcel();
-    // The parcel's locality (street or named place), as the keyword says.
-    detail("$PARSEL.MEVKII", "PARSEL", "SOKAKAD", textOf);
+    // Offices' own templates read "$PARSEL.MEVKII" as the nature name; the locality has a keyword
+    // of the keyword table (localityKeyword()), expanded above.
+    detail("$PARSEL.MEVKII", "PARSEL", "NITELIKAD", textOf);
     detail("$EMLAK_BEYANI.YUZOLCUMU", "EMLAK_BEYANI", "YUZOLCUM", generalNumber);
     detail("$EMLAK_BEYANI.MEVKII", "EMLAK_BEYANI", "MEVKI", textOf);
     detail("$TAPU.MEVKII", "TAPULU", "MEVKI", textOf);
@@ -407,6 +441,7 @@ QList<KeywordDef> standardKeywordRows()
         row("$INTIKAL_TAKSIM.BELGE", "Memo", "INTIKAL_TAKSIM_BELGE", "BELGE"),
         row("$INTIKAL_TAKSIM.TARIH", "Tarih", "INTIKAL_TAKSIM_BELGE", "TAKSIM_TRH"),
         row("$BEYANLAR", "beyan", "HAKLAR", "BEYANLAR"),
+        KeywordDef{localityKeyword(), QStringLiteral("string"), QStringLiteral("PARSEL"), QStringLiteral("SOKAKAD")},
     };
 }
 

@@ -79,6 +79,12 @@ int replaceKeyword(QTextDocument& doc, const QString& keyword, const QString& va
 QStringList builtInKeywords();
 // The KOD_RAPOR rows the shipped templates rely on; a new project's keyword table starts with them.
 QList<KeywordDef> standardKeywordRows();
+// The keyword of the parcel's locality (street or named place, SOKAK_MEVKI) in the shipped
+// templates: a KOD_RAPOR row, since "$PARSEL.MEVKII" is the nature name.
+inline QString localityKeyword()
+{
+    return QStringLiteral("$PARSEL.SOKAK_MEVKI");
+}
 // The "$…" words of a text, in order of appearance, each once (a sentence's full stop after a
 // keyword is not part of it).
 QStringList keywordsIn(const QString& text);

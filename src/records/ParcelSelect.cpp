@@ -43,54 +43,29 @@ bool isParcelLocked(const db::Dataset& parsel, int row)
     return flag(parsel, row, parsel.fieldIndex(QStringLiteral("KILITLI")));
 }
 
-void filterUnlockedParcels(db::Dataset& parsel)
+ParcelRowFilter parcelListFilter(const db::Dataset& parsel, bool reexamine)
 {
     const int kilitli = parsel.fieldIndex(QStringLiteral("KILITLI"));
-    parsel.setFilter([kilitli](const db::Dataset& ds, int row) { return !flag(ds, row, kilitli); });
+    if (!reexamine)
+        return [kilitli](const db::Dataset& ds, int row) { return !flag(ds, row, kilitli); };
+    const int incelenecek = parsel.fieldIndex(QStringLiteral("INCELENECEK"));
+    return [kilitli, incelenecek](const db::Dataset& ds, int row) {
+        return flag(ds, row, incelenecek) && !flag(ds, row, kilitli);
+    };
 }
 
-int findParcelRow(const db::Dataset& parsel, const QString& ada, const QString& parsel_)
+int findParcelRow(const db::Dataset& parsel, const QString& ada, const QString& parsel_, const ParcelRowFilter& shown)
 {
     const QString a = ada.trimmed();
     const QString p = parsel_.trimmed();
     const int adaField = parsel.fieldIndex(QStringLiteral("ADA"));
     const int parselField = parsel.fieldIndex(QStringLiteral("PARSEL"));
     for (int row = 0; row < parsel.recordCount(); ++row) {
-        if (startsWith(parsel, row, adaField, a) && startsWith(parsel, row, parselField, p))
+        if ((!shown || shown(parsel, row)) && startsWith(parsel, row, adaField, a) &&
+            startsWith(parsel, row, parselField, p))
             return row;
     }
     return -1;
-}
-
-bool selectParcels(db::Dataset& parsel, const ParcelSelection& selection)
-{
-    if (!parsel.isActive())
-        return false;
-    if (parsel.isEditing() && !parsel.checkBrowseMode())
-        return false; // the rules have said why the pending edit cannot be posted
-    if (selection.reexamine) {
-        const int kilitli = parsel.fieldIndex(QStringLiteral("KILITLI"));
-        const int incelenecek = parsel.fieldIndex(QStringLiteral("INCELENECEK"));
-        parsel.setFilter([kilitli, incelenecek](const db::Dataset& ds, int row) {
-            return flag(ds, row, incelenecek) && !flag(ds, row, kilitli);
-        });
-    } else {
-        filterUnlockedParcels(parsel);
-    }
-    if (selection.ada.trimmed().isEmpty() && selection.parsel.trimmed().isEmpty())
-        return true;
-    const int row = findParcelRow(parsel, selection.ada, selection.parsel);
-    if (row < 0)
-        return false;
-    parsel.moveTo(row);
-    return true;
-}
-
-void clearParcelSelection(db::Dataset& parsel)
-{
-    if (parsel.isActive() && parsel.isEditing() && !parsel.checkBrowseMode())
-        return;
-    parsel.clearFilter();
 }
 
 } // namespace orv::records

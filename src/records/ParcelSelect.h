@@ -1,9 +1,10 @@
 #pragma once
-// The "Seç" and "Seçimi Kaldır" buttons of the parcel list: narrow the parcel dataset to the
-// parcels still being worked on (optionally only those marked for re-examination) and move to the
-// first one whose block and parcel numbers start with what was typed.
+// The "Seç" and "Seçimi Kaldır" buttons of the parcel list: which parcels the list shows (those
+// still being worked on, optionally only those marked for re-examination) and the first one whose
+// block and parcel numbers start with what was typed.
 
 #include <QString>
+#include <functional>
 
 namespace orv::db {
 class Dataset;
@@ -24,17 +25,12 @@ struct ParcelSelection {
 // Whether a parcel row is locked; an empty flag counts as unlocked (a parcel starts unlocked).
 bool isParcelLocked(const db::Dataset& parsel, int row);
 
-// Filters to unlocked parcels (the list's view when it is shown).
-void filterUnlockedParcels(db::Dataset& parsel);
-
-// Applies the selection: the filter, then the move. Returns whether a parcel was found when a
-// number was given (true when none was given and nothing had to be found).
-bool selectParcels(db::Dataset& parsel, const ParcelSelection& selection);
-
-// The visible row whose ADA and/or PARSEL start with the given texts, or -1.
-int findParcelRow(const db::Dataset& parsel, const QString& ada, const QString& parsel_);
-
-// "Seçimi Kaldır".
-void clearParcelSelection(db::Dataset& parsel);
+// The rows the parcel list screen shows, decided for the screen's own view so that the dataset it
+// shares with the other screens keeps its rows and position: the unlocked parcels, and with
+// "Tekrar İncelenecekler" only those marked for re-examination.
+using ParcelRowFilter = std::function<bool(const db::Dataset& parsel, int row)>;
+ParcelRowFilter parcelListFilter(const db::Dataset& parsel, bool reexamine);
+// The first row the filter lets through whose ADA and/or PARSEL start with the given texts, or -1.
+int findParcelRow(const db::Dataset& parsel, const QString& ada, const QString& parsel_, const ParcelRowFilter& shown);
 
 } // namespace orv::records

@@ -263,6 +263,21 @@ TEST(BulkFee, CommandLineRunsWithTheScreensMessages)
     EXPECT_EQ(r.exitCode, 2);
     r = orv::test::runCli({QStringLiteral("fees"), path, QStringLiteral("--all"), QStringLiteral("--unit"), QStringLiteral("x")});
     EXPECT_EQ(r.exitCode, 2);
+    // Numbers that are no finite number are refused, naming the option, and no fee is touched.
+    for (const char* bad : {"NaN", "inf", "1e308", "12a5"}) {
+        r = orv::test::runCli({QStringLiteral("fees"), path, QStringLiteral("--all"), QStringLiteral("--unit"), QString::fromLatin1(bad)});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--unit: \"%1\" bir sayı değil.").arg(QString::fromLatin1(bad)))) << r.err.toStdString();
+        r = orv::test::runCli({QStringLiteral("fees-dry-irrigated"), path, QStringLiteral("--dry"), QString::fromLatin1(bad)});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+    }
+    {
+        Connection c(path);
+        EXPECT_DOUBLE_EQ(c.scalar(QStringLiteral("SELECT TUTAR FROM PARSEL")).toDouble(), 10);
+    }
+    // Turkish grouping is read as everywhere else.
+    r = orv::test::runCli({QStringLiteral("fees"), path, QStringLiteral("--all"), QStringLiteral("--unit"), QStringLiteral("1.234,5")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = orv::test::runCli({QStringLiteral("--no"), QStringLiteral("fees-round"), path});
     EXPECT_EQ(r.exitCode, 1);
     r = orv::test::runCli({QStringLiteral("--yes"), QStringLiteral("fees-round"), path});

@@ -126,7 +126,15 @@ TEST(SampleGenerator, WorkAreaIsConsistent)
                                       "JOIN PARSEL P ON P.ID = M.PARSEL_ID WHERE K.OLM_TRH IS NOT NULL AND P.EDINIM NOT IN (2, 8)"))
                   .toInt(),
               0); // deceased persons own only parcels determined in a decedent's name
-    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT ADA, PARSEL FROM PARSEL GROUP BY ADA, PARSEL "
+    // The seeded findings of the consistency checks: in every twelfth block parcel 5 keyed as 4, and
+    // nothing else entered twice.
+    EXPECT_GE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT ADA, PARSEL FROM PARSEL GROUP BY ADA, PARSEL "
                                       "HAVING COUNT(*) > 1)")).toInt(),
+              2);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT ADA, PARSEL FROM PARSEL GROUP BY ADA, PARSEL "
+                                      "HAVING COUNT(*) > 1) WHERE PARSEL <> 4 OR (ADA - 101) % 12 <> 4")).toInt(),
+              0);
+    EXPECT_GT(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PARSEL WHERE TESPIT = 4 AND BELGESIZ_TOPLAM > 0"
+                                      " AND ABS(YUZOLCUM - BELGESIZ_SULU - BELGESIZ_KURU) > 0.01")).toInt(),
               0);
 }

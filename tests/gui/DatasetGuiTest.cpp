@@ -1,5 +1,7 @@
+#include "common/Messenger.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "db/DatasetMessenger.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DatasetTableModel.h"
 #include "gui/DbNavigator.h"
@@ -165,6 +167,8 @@ TEST_F(GuiFixture, NavigatorHintsAndStates)
 
 TEST_F(GuiFixture, DataAwareEditsWriteAndFollow)
 {
+    orv::RecordingMessenger said; // what the edits refuse is told through the dataset's messenger
+    orv::db::setDatasetMessenger(*kisi, &said);
     DbLineEdit ad(kisi.get(), QStringLiteral("AD"));
     DbDateEdit olum(kisi.get(), QStringLiteral("OLM_TRH"));
     DbComboBox cins(kisi.get(), QStringLiteral("CINSIYET"), {QStringLiteral("ERKEK"), QStringLiteral("KADIN")});
@@ -182,6 +186,8 @@ TEST_F(GuiFixture, DataAwareEditsWriteAndFollow)
     olum.lineEdit()->setText(QStringLiteral("32/13/2004"));
     emit olum.lineEdit()->editingFinished();
     EXPECT_EQ(kisi->value(QStringLiteral("OLM_TRH")).toDate(), QDate(2004, 3, 5));
+    EXPECT_EQ(said.texts(orv::RecordingMessenger::Kind::Error),
+              QStringList{QStringLiteral("OLM_TRH: \"32/13/2004\" geçerli bir tarih değil (gg/aa/yyyy).")});
     cins.setCurrentIndex(2);
     emit cins.activated(2);
     EXPECT_EQ(kisi->value(QStringLiteral("CINSIYET")).toString(), QStringLiteral("KADIN"));

@@ -109,7 +109,7 @@ TEST(MinutesExpansion, EveryKeywordOnce)
                        " Hasan Oğlu Ali Yılmaz,  Mehmet Kızı Ayşe Yılmaz,  =|\n"
                        "Ahmet Oğlu Veli Kara =|\n"
                        "Tarla =|\n"
-                       "Kavaklı =|\n"
+                       "Tarla =|\n"
                        "1200 =|\n"
                        "Yayla =|\n"
                        "Çamlık =|\n"
@@ -143,7 +143,8 @@ TEST(MinutesExpansion, EveryKeywordOnce)
                        "paylaşma sözleşmesi =|\n"
                        "taksim sözleşmesi =|\n"
                        "04/03/2001 =|\n"
-                       "Yol geçer, Kuyu vardır =|\n");
+                       "Yol geçer, Kuyu vardır =|\n"
+                       "Kavaklı =|\n");
     EXPECT_EQ(out.toStdString(), expected.toStdString());
     EXPECT_TRUE(keywordsIn(out).isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "db/rules/RuleSql.h"
 #include "minutes/DbMinutesData.h"
 #include "minutes/MinutesStore.h"
+#include "minutes/MinutesTemplates.h"
 #include "minutes/MinutesText.h"
 #include "support/TestSupport.h"
 
@@ -112,8 +113,38 @@ TEST_F(Fixture, ExpandsKeywordsFromTheDatabase)
 {
     const QString text = expanded(1, QStringLiteral("$PARSEL.ADA ada $parsel.parsel parsel, $PARSEL.MEVKII; "
                                                     "$TAPU.KISI_ID; $TAPU.TARIH $ZABIT_SAYFA; $VERGI.YILI; $BEYANLAR"));
-    EXPECT_EQ(text, QStringLiteral("101 ada 1 parsel, Kavaklı; Hasan Oğlu Ali Yılmaz, Mehmet Kızı Ayşe Yılmaz; "
+    EXPECT_EQ(text, QStringLiteral("101 ada 1 parsel, Tarla; Hasan Oğlu Ali Yılmaz, Mehmet Kızı Ayşe Yılmaz; "
                                    "Mart 1958 45; ****Bilgi Girilmemiş****; Şerh 1, Şerh 2"));
+}
+
+TEST_F(Fixture, MevkiiIsTheNatureAndTheLocalityHasItsOwnKeyword)
+{
+    // Nature "Tarla", locality "Kavaklı": "$PARSEL.MEVKII" reads as "$PARSEL.NITELIK" does.
+    const QString text = expanded(1, QStringLiteral("[$PARSEL.MEVKII] [$PARSEL.NITELIK] [$parsel.sokak_mevki]"));
+    EXPECT_EQ(text, QStringLiteral("[Tarla] [Tarla] [Kavaklı]"));
+    EXPECT_EQ(localityKeyword(), QStringLiteral("$PARSEL.SOKAK_MEVKI"));
+    // Without the keyword row the locality keyword stays as written (offices' own keyword tables).
+    c.execute(QStringLiteral("DELETE FROM KOD_RAPOR WHERE \"KEY\" = ?"), {localityKeyword()});
+    EXPECT_EQ(expanded(1, QStringLiteral("$PARSEL.MEVKII / $PARSEL.SOKAK_MEVKI")),
+              QStringLiteral("Tarla / $PARSEL.SOKAK_MEVKI"));
+}
+
+TEST_F(Fixture, ShippedTemplatesNameTheLocalityAndTheNature)
+{
+    // Every shipped template that says "… mevkiinde" about the parcel uses the locality keyword.
+    const QString folder = templateFolderFor(test::binPath(QStringLiteral("tutanaklar/Tesis.tkdb")));
+    ASSERT_FALSE(folder.isEmpty());
+    for (const QString& kind : kindWords()) {
+        const QString path = kindTemplatePath(folder, kind);
+        ASSERT_FALSE(path.isEmpty()) << kind.toStdString();
+        QTextDocument doc;
+        const TemplateResult r = pickTemplate(doc, path, DbMinutesData(c, 1));
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const QString text = doc.toPlainText();
+        EXPECT_FALSE(text.contains(QStringLiteral("$PARSEL"), Qt::CaseInsensitive)) << kind.toStdString();
+        if (text.contains(QStringLiteral("mevkiinde")))
+            EXPECT_TRUE(text.contains(QStringLiteral("Kavaklı mevkiinde"))) << kind.toStdString() << text.left(300).toStdString();
+    }
 }
 
 TEST_F(Fixture, KindWordComesFromEachParcelAtEveryExpansion)

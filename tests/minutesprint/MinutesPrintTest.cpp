@@ -14,6 +14,7 @@
 #include "reports/ReportTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -181,10 +182,69 @@ TEST_F(MinutesPrint, LongRightsListGoesOnAnAnnexPageOnce)
         EXPECT_EQ(has(p[0], serh.constData()), i <= 5) << i;
         EXPECT_EQ(has(p[1], serh.constData()), i > 5) << i;
     }
+    // The annex sheet is marked with its page text where the text would stand.
     const QStringList back = pages(QStringLiteral("TUTANAK_ARKA"), 4);
     ASSERT_EQ(back.size(), 2);
-    EXPECT_FALSE(back[1].contains(QStringLiteral("EK-1")));
+    EXPECT_FALSE(back[0].contains(QStringLiteral("EK-1")));
+    EXPECT_TRUE(back[1].contains(QStringLiteral("EK-1"))) << back[1].left(400).toStdString();
+    EXPECT_FALSE(back[1].contains(QStringLiteral("Parsel 4 tespit")));
     EXPECT_EQ(pages(QStringLiteral("TUTANAK_DUBLEX"), 4).size(), 4);
+}
+
+TEST_F(MinutesPrint, AnnexSheetsPrintTheirPageText)
+{
+    // Nineteen users taken as owners need a second commission sheet: one annex row "EK-1".
+    c.execScript(QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, NITELIK, EDINIM, TESPIT, INCELENECEK) "
+                                "VALUES (10, 103, 1, 500, 1, 1, 1, 1);"));
+    for (int i = 0; i < 19; ++i)
+        c.execute(QStringLiteral("INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (10, ?, 1)"), {i % 2 ? 1 : 2});
+    const minutes::StoreResult saved = minutes::saveCommissionText(c, 10, QStringLiteral("Komisyon metni."), QString());
+    ASSERT_EQ(saved.annexPages, 1);
+    for (const char* layout : {"KOMISYON_ON", "KOMISYON_DUBLEX"}) {
+        const QStringList p = pages(QString::fromLatin1(layout), 10);
+        const int step = QString::fromLatin1(layout) == QLatin1String("KOMISYON_DUBLEX") ? 2 : 1;
+        ASSERT_EQ(p.size(), 2 * step) << layout;
+        EXPECT_TRUE(p[0].contains(QStringLiteral("Komisyon metni."))) << layout;
+        EXPECT_FALSE(p[0].contains(QStringLiteral("EK-1"))) << layout;
+        EXPECT_TRUE(p[step].contains(QStringLiteral("EK-1"))) << layout;
+    }
+    // A second minutes annex numbers on.
+    for (int i = 1; i <= 8; ++i)
+        c.execute(QStringLiteral("INSERT INTO HAKLAR (PARSEL_ID, SERH) VALUES (4, ?)"), {QStringLiteral("Ek şerh-%1").arg(i)});
+    ASSERT_EQ(minutes::saveMinutesText(c, 4, QStringLiteral("Parsel 4 tespit gerekçesi.")).annexPages, 2);
+    const QStringList back = pages(QStringLiteral("TUTANAK_ARKA"), 4);
+    ASSERT_EQ(back.size(), 3);
+    EXPECT_TRUE(back[1].contains(QStringLiteral("EK-1")));
+    EXPECT_TRUE(back[2].contains(QStringLiteral("EK-2")));
+}
+
+TEST_F(MinutesPrint, FrontSidesPrintTheAreaInHectaresMetresAndDecimetres)
+{
+    // 7: 850 m²; 8: 12 345,678 m² (a hectare); 9: no area, with stale texts that stay hidden.
+    c.execScript(QStringLiteral(
+        "INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, Ha, m, dm, NITELIK, EDINIM, TESPIT, HARCA_ESAS_DEGER, TUTAR) VALUES "
+        "(7, 104, 1, 850, '-', '0850', '00', 1, 1, 1, 1000, 5),"
+        "(8, 104, 2, 12345.678, '-1-', '2345', '68', 1, 1, 1, 1000, 5),"
+        "(9, 104, 3, 0, '-3-', '0300', '25', 1, 1, 1, 1000, 5);"));
+    for (int id = 7; id <= 9; ++id)
+        ASSERT_TRUE(minutes::saveMinutesText(c, id, QStringLiteral("Metin.")).ok);
+    struct Case {
+        qint64 parcel;
+        QStringList shown;
+    };
+    const Case cases[] = {{7, {QStringLiteral("0850"), QStringLiteral("00")}},
+                          {8, {QStringLiteral("-1-"), QStringLiteral("2345"), QStringLiteral("68")}},
+                          {9, {}}};
+    for (const char* layout : {"TUTANAK_ON", "TUTANAK_DUBLEX", "KOMISYON_ON", "KOMISYON_DUBLEX"})
+        for (const Case& k : cases) {
+            const QString front = pages(QString::fromLatin1(layout), k.parcel).value(0);
+            for (const QString& want : k.shown)
+                EXPECT_TRUE(front.contains(QLatin1Char('"') + want + QLatin1Char('"')))
+                    << layout << ' ' << k.parcel << ' ' << want.toStdString();
+            if (k.parcel == 9)
+                for (const char* hidden : {"-3-", "0300", "25"})
+                    EXPECT_FALSE(has(front, hidden)) << layout << ' ' << hidden;
+        }
 }
 
 TEST_F(MinutesPrint, EveryListRowIsPrintedOnceOverTheSheets)
@@ -409,6 +469,89 @@ TEST_F(MinutesPrint, CommandLineWritesPdfWithTurkishText)
     EXPECT_TRUE(text.contains(QStringLiteral("Edinme Sebebi")));
     EXPECT_TRUE(text.contains(QStringLiteral("Parsel 1 tespit gerekçesi.")));
     EXPECT_TRUE(text.contains(QStringLiteral("Kemal Müdür")));
+}
+
+TEST_F(MinutesPrint, ParcelWithoutSavedTextPrintsItsStartedText)
+{
+    // 11: never saved, nature "Tarla" in "Kavaklı", users taken as owners.
+    c.execScript(QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, NITELIK, SOKAK_MEVKI, EDINIM, TESPIT, "
+                                "INCELENECEK) VALUES (11, 105, 7, 640, 1, 1, 1, 1, 1);"
+                                "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (11, 1, 1);"));
+    auto rowsOf11 = [&] {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM PARSEL_TUTANAK WHERE PARSEL_ID = 11")).toInt();
+    };
+    ASSERT_EQ(rowsOf11(), 0);
+    for (const char* layout : {"TUTANAK_ON", "TUTANAK_ARKA", "TUTANAK_DUBLEX"}) {
+        const QStringList p = pages(QString::fromLatin1(layout), 11);
+        ASSERT_FALSE(p.isEmpty()) << layout;
+        if (QString::fromLatin1(layout) != QLatin1String("TUTANAK_ARKA"))
+            EXPECT_TRUE(has(p[0], "105")) << layout;
+    }
+    const QString back = pages(QStringLiteral("TUTANAK_ARKA"), 11).value(0);
+    // The template of its kind, with its keywords filled in, and the signature line under it.
+    EXPECT_TRUE(back.contains(QStringLiteral("105 ada 7 parsel"))) << back.left(600).toStdString();
+    EXPECT_TRUE(back.contains(QStringLiteral("Kavaklı mevkiinde"))) << back.left(600).toStdString();
+    EXPECT_FALSE(back.contains(QStringLiteral("$PARSEL")));
+    EXPECT_TRUE(back.contains(minutes::signatureLine().trimmed().left(6)));
+    EXPECT_TRUE(pages(QStringLiteral("TUTANAK_DUBLEX"), 11).value(1).contains(QStringLiteral("105 ada 7 parsel")));
+    // Nothing is saved by a print.
+    EXPECT_EQ(rowsOf11(), 0);
+}
+
+TEST_F(MinutesPrint, CommandLineRefusesMinutesWithoutTextOrTemplate)
+{
+    c.execScript(QStringLiteral("INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM, NITELIK, EDINIM, TESPIT) "
+                                "VALUES (11, 105, 7, 640, 1, 1, 1);"));
+    c.close();
+    const QString dump = home.file(QStringLiteral("x.txt"));
+    // The program's templates: the text is started for the print.
+    auto r = test::runCli({QStringLiteral("print"), QStringLiteral("minutes"), path, QStringLiteral("--parcel"),
+                           QStringLiteral("105/7"), QStringLiteral("--back"), QStringLiteral("--dump"), dump});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("105 ada 7 parsel")));
+    f.close();
+    // A template folder beside the project without the kind's template: refused, nothing written.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("Tutanaklar")));
+    QFile::remove(dump);
+    for (const char* side : {"--front", "--back", "--duplex"}) {
+        r = test::runCli({QStringLiteral("print"), QStringLiteral("minutes"), path, QStringLiteral("--parcel"),
+                          QStringLiteral("105/7"), QString::fromLatin1(side), QStringLiteral("--dump"), dump});
+        EXPECT_EQ(r.exitCode, 1) << side;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("105/7 parselinin kaydedilmiş tutanak metni yok"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("2B_Adına.rtf"))) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dump)) << side;
+    }
+    // A saved text prints whatever the folder holds.
+    r = test::runCli({QStringLiteral("print"), QStringLiteral("minutes"), path, QStringLiteral("--parcel"),
+                      QStringLiteral("101/1"), QStringLiteral("--back"), QStringLiteral("--dump"), dump});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+TEST_F(MinutesPrint, GeneratedAreaPrintsRealMinutes)
+{
+    c.close();
+    const QString generated = home.file(QStringLiteral("uretilen.tkdb"));
+    auto r = test::runCli({QStringLiteral("generate"), generated, QStringLiteral("--parcels"), QStringLiteral("40"),
+                           QStringLiteral("--seed"), QStringLiteral("3")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("40 tutanak metni"))) << r.out.toStdString();
+    {
+        db::Connection g(generated, db::Connection::Mode::ReadOnly);
+        EXPECT_EQ(g.scalar(QStringLiteral("SELECT COUNT(*) FROM PARSEL p WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM PARSEL_TUTANAK t WHERE t.PARSEL_ID = p.ID)"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(g.scalar(QStringLiteral("SELECT COUNT(*) FROM PARSEL_TUTANAK WHERE EDINIM LIKE '%$PARSEL%'")).toInt(), 0);
+    }
+    const QString dump = home.file(QStringLiteral("g.txt"));
+    r = test::runCli({QStringLiteral("print"), QStringLiteral("minutes"), generated, QStringLiteral("--parcel"),
+                      QStringLiteral("101/1"), QStringLiteral("--back"), QStringLiteral("--dump"), dump});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile f(dump);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("101 ada 1 parsel")));
 }
 
 TEST_F(MinutesPrint, CommandLineRefusesBadParcelWords)

@@ -143,3 +143,21 @@ TEST_F(LargeUndocumentedFixture, NoUndocumentedWarningWithSwitchOff)
     toParcel(10); // scrolling onto Ali's row warns
     EXPECT_EQ(msg.texts(Kind::Warning), QStringList{QStringLiteral("Dikkat!!! Ali Yılmaz") + kUndocumented});
 }
+
+// With "Belgesiz Listesini Malikten Oluştur" unticked the warning sums the undocumented records
+// (LISTE_BELGESIZ2) of the record's person, whom the owner rows do not name at all.
+TEST_F(LargeUndocumentedFixture, WarningReadsTheRecordBasedListWhenTheSwitchSaysSo)
+{
+    conn().execute(QStringLiteral("INSERT INTO BELGESIZ (PARSEL_ID, KISI_ID, PAY) VALUES (10, 2, 1)"));
+    state.belgesizMalik = false;
+    toParcel(11);
+    ASSERT_EQ(addRow("Belgesiz", {{"KISI_ID", 2}, {"PAY", 1}}), db::PostResult::Posted);
+    EXPECT_EQ(msg.texts(Kind::Warning), QStringList{QStringLiteral("Dikkat!!! Ayşe Kaya") + kUndocumented});
+
+    msg.clear();
+    state.belgesizMalik = true; // owner rows: Ayşe owns nothing
+    toParcel(10);
+    toParcel(11);
+    ASSERT_EQ(addRow("Belgesiz", {{"KISI_ID", 2}, {"PAY", 3}}), db::PostResult::Posted);
+    EXPECT_FALSE(msg.texts(Kind::Warning).contains(QStringLiteral("Dikkat!!! Ayşe Kaya") + kUndocumented));
+}

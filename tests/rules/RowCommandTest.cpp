@@ -96,7 +96,12 @@ TEST_F(RowCommand, RefusesUnknownNamesAndBadValues)
     } cases[] = {
         {{QStringLiteral("add"), QStringLiteral("PARSEL; DROP TABLE KISI"), QStringLiteral("ADA=1")}, "Bilinmeyen tablo"},
         {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("\"ADA\"=1")}, "sütunu yok"},
-        {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("YUZOLCUM=abc")}, "geçersiz değer"},
+        {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("YUZOLCUM=abc")}, "YUZOLCUM: \"abc\" bir sayı değil."},
+        {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("YUZOLCUM=12a5")}, "YUZOLCUM: \"12a5\" bir sayı değil."},
+        {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("YUZOLCUM=NaN")}, "YUZOLCUM: \"NaN\" bir sayı değil."},
+        {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("YUZOLCUM=inf")}, "YUZOLCUM: \"inf\" bir sayı değil."},
+        {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("ADA=12,7")}, "ADA: \"12,7\" tam sayı olmalı."},
+        {{QStringLiteral("add"), QStringLiteral("PARSEL"), QStringLiteral("ADA=9999999999")}, "ADA: 9999999999 izin verilen aralığın dışında"},
         {{QStringLiteral("set"), QStringLiteral("PARSEL"), QStringLiteral("1"), QStringLiteral("ID=9")}, "elle verilemez"},
         {{QStringLiteral("add"), QStringLiteral("MALIK"), QStringLiteral("KISI_ID=1")}, "PARSEL_ID"},
     };

@@ -5,10 +5,13 @@
 #include "app/Startup.h"
 #include "app/forms/UnitSkin.h"
 #include "db/UnitDM.h"
+#include "common/Choice.h"
 #include "gui/ProgressPanel.h"
+#include "gui/ScreenClose.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QMdiArea>
@@ -99,6 +102,9 @@ TForm1::~TForm1()
     // Child windows closing during destruction still report activations; this half-destroyed
     // window must no longer receive them.
     disconnect(m_mdi, nullptr, this, nullptr);
+    // Nor the data module's opens and closes (it may close its project after this window is gone).
+    disconnect(m_titleHook);
+    disconnect(m_titleHookClosed);
 }
 
 QAction* TForm1::makeAction(const MenuEntry& entry)
@@ -201,6 +207,24 @@ void TForm1::refreshActions()
         QAction* target = action(w.runs);
         action(w.name)->setEnabled(target && target->isEnabled());
     }
+    // The data module is made after this window; from then on its opens rename the window.
+    if (m_ctx.dm && !m_titleHook) {
+        m_titleHook = connect(m_ctx.dm, &db::TFrmDm::opened, this, &TForm1::updateTitle);
+        m_titleHookClosed = connect(m_ctx.dm, &db::TFrmDm::closed, this, &TForm1::updateTitle);
+    }
+    updateTitle();
+}
+
+void TForm1::updateTitle()
+{
+    const QString base = QStringLiteral("Tesis Kadastrosu");
+    if (!m_ctx.dm || !m_ctx.dm->isConnected()) {
+        setWindowTitle(base);
+        return;
+    }
+    const QString path = m_ctx.dm->Conn().path();
+    const QString name = QFileInfo(path.isEmpty() ? m_ctx.state.projectPath : path).completeBaseName();
+    setWindowTitle(name.isEmpty() ? base : base + QStringLiteral(" — ") + name);
 }
 
 void TForm1::runAction(const MenuEntry& entry)
@@ -237,24 +261,19 @@ void TForm1::onSubWindowActivated(QMdiSubWindow* window)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // Closing used to drop every pending edit without a word.
+    // Closing used to drop every pending edit without a word; a value still open in a grid cell
+    // counts as typed.
+    gui::commitOpenEditors(this);
     db::TFrmDm* dm = m_ctx.dm;
     if (dm && dm->isConnected() && dm->hasPendingEdits()) {
         CloseAnswer answer = CloseAnswer::Stay;
         if (m_askClose) {
             answer = m_askClose();
         } else {
-            QMessageBox box(QMessageBox::Question, windowTitle(),
-                            QStringLiteral("Kaydedilmemiş değişiklikler var. Kaydedilsin mi?"), QMessageBox::NoButton, this);
-            QPushButton* yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
-            QPushButton* no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
-            QPushButton* cancel = box.addButton(QStringLiteral("İptal"), QMessageBox::RejectRole);
-            box.setDefaultButton(yes);
-            box.setEscapeButton(cancel);
-            box.exec();
-            answer = box.clickedButton() == yes  ? CloseAnswer::Save
-                     : box.clickedButton() == no ? CloseAnswer::Discard
-                                                 : CloseAnswer::Stay;
+            const Choice choice = choose(m_ctx.messenger, gui::pendingEditsQuestion());
+            answer = choice == Choice::Yes  ? CloseAnswer::Save
+                     : choice == Choice::No ? CloseAnswer::Discard
+                                            : CloseAnswer::Stay;
         }
         // A refused post was already explained by its rule; the window stays so nothing is lost.
         if (answer == CloseAnswer::Stay || (answer == CloseAnswer::Save && !dm->saveAll())) {

@@ -45,6 +45,9 @@ public:
 
     // Re-reads the screen registry; actions whose screen has registered since become enabled.
     void refreshActions();
+    // "Tesis Kadastrosu — <proje adı>" while a project is open, "Tesis Kadastrosu" otherwise; follows
+    // every open of the data module.
+    void updateTitle();
 
     // The answer to "Kaydedilmemiş değişiklikler var. Kaydedilsin mi?" when the window closes with
     // pending edits. A message box asks by default; tests answer in its place.
@@ -69,6 +72,8 @@ private:
     QMenu* m_windowMenu = nullptr;
     std::map<QString, QAction*> m_actions;
     std::function<CloseAnswer()> m_askClose;
+    QMetaObject::Connection m_titleHook;
+    QMetaObject::Connection m_titleHookClosed;
 };
 
 // The program's icon, drawn rather than shipped: a blue tile with a parcel outline.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <memory>
 
 namespace orv::app {
 
@@ -21,14 +22,24 @@ QString applyConfiguredSkin()
     return text ? name : QString();
 }
 
+QFileDialog* createSkinDialog(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, skinDialogTitle(), skinFolder());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setNameFilters(skinDialogFilter().split(QStringLiteral(";;")));
+    return dialog;
+}
+
 namespace {
 
 void onSkinSec(gui::ScreenEnv& env)
 {
-    const QString path =
-        QFileDialog::getOpenFileName(env.mainWindow, skinDialogTitle(), skinFolder(), skinDialogFilter());
-    if (path.isEmpty())
+    std::unique_ptr<QFileDialog> dialog(createSkinDialog(env.mainWindow));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
+    const QString path = dialog->selectedFiles().constFirst();
     const SkinChoice choice = chooseSkin(path);
     if (!choice.ok) {
         env.ctx.messenger.error(choice.error);

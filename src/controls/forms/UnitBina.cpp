@@ -6,6 +6,7 @@
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/MdiChild.h"
+#include "gui/ScreenClose.h"
 #include "gui/ScreenRegistry.h"
 
 #include <QGroupBox>
@@ -157,7 +158,7 @@ void TFrmBina::onToplamiAktarClicked()
     parsel->setValue(QStringLiteral("BINA_DEGERI"), total);
     if (parsel->post() == db::PostResult::Refused)
         return; // the parcel rule has told why (a locked parcel); the window stays open
-    close();
+    gui::closeScreen(this);
 }
 
 namespace {

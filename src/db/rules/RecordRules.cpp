@@ -1,6 +1,8 @@
 #include "db/rules/RecordRules.h"
 
 #include "common/AppContext.h"
+#include "common/UndocumentedSource.h"
+#include "db/DatasetMessenger.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
@@ -26,6 +28,7 @@ RecordRules* attachRecordRules(TFrmDm& dm, AppContext& context)
 {
     if (auto* existing = dm.findChild<RecordRules*>(QStringLiteral("RecordRules"), Qt::FindDirectChildrenOnly))
         return existing;
+    setDatasetMessengers(dm, &context.messenger);
     attachPersonRules(dm, context);
     return new RecordRules(dm, context.state, context.messenger);
 }
@@ -108,6 +111,12 @@ void RecordRules::warnUndocumentedTotal(const QVariant& personId)
         Dataset* sum = m_dm.dataset(QStringLiteral("SumBelgesiz"));
         if (!sum)
             return;
+        // The source may have been switched since the sum was last read.
+        const QString sql = undocumentedSource(m_state).personSumSql();
+        if (sum->sql() != sql) {
+            sum->close();
+            sum->setSql(sql);
+        }
         sum->setParam(QStringLiteral("KISIID"), personId);
         if (sum->isActive())
             sum->refresh();

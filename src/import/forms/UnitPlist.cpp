@@ -5,6 +5,7 @@
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/MdiChild.h"
+#include "gui/ScreenClose.h"
 #include "import/forms/UnitEslestir.h"
 #include "lists/GridTableModel.h"
 
@@ -174,7 +175,7 @@ void TFrmPlist::onOkClicked()
     if (!result.changedAreasFile.isEmpty() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         QDesktopServices::openUrl(QUrl::fromLocalFile(result.changedAreasFile));
     m_finished = true;
-    close();
+    gui::closeScreen(this);
 }
 
 void TFrmPlist::onCancelClicked()
@@ -184,7 +185,7 @@ void TFrmPlist::onCancelClicked()
         geo.cancel();
     cancelParcelList(m_env.ctx.dm->Conn(), m_env.ctx.messenger);
     m_finished = true;
-    close();
+    gui::closeScreen(this);
 }
 
 void TFrmPlist::closeEvent(QCloseEvent* event)

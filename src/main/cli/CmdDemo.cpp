@@ -4,6 +4,8 @@
 #include "app/MainMenu.h"
 #include "app/Skins.h"
 #include "common/IniFile.h"
+#include "db/Connection.h"
+#include "db/Template.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -88,6 +90,16 @@ const CommandRegistrar demoCmd({QStringLiteral("demo"), QStringLiteral("demo [KL
                                 runDemo});
 
 } // namespace
+
+void createSampleProject(const QString& path, const char* rows)
+{
+    QFile::remove(path);
+    db::project::createProject(path);
+    db::Connection c(path);
+    db::Transaction tx(c);
+    c.execScript(QString::fromUtf8(rows));
+    tx.commit();
+}
 
 void addDemoPart(DemoPart part)
 {

@@ -18,6 +18,10 @@ struct DemoPart {
 
 void addDemoPart(DemoPart part);
 
+// A new project from the template at `path` (an older file there is replaced) holding the given
+// sample rows, written in one transaction.
+void createSampleProject(const QString& path, const char* rows);
+
 struct DemoRegistrar {
     explicit DemoRegistrar(DemoPart part) { addDemoPart(std::move(part)); }
 };

@@ -3,6 +3,7 @@
 
 #include "common/TurkishText.h"
 #include "controls/UnitHarc.h"
+#include "db/TypedInput.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -21,13 +22,11 @@ db::Connection openProjectFile(const QString& path)
 
 double parseNumber(const QString& text, const QString& option)
 {
-    bool ok = false;
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        throw UsageError(QStringLiteral("%1 için sayı bekleniyor: %2").arg(option, text));
-    return v;
+    // The unit values are stored as KOD_NITELIK.BIRIM_DEGER, a DOUBLE.
+    const db::TypedInput r = db::parseTyped(text, QStringLiteral("DOUBLE"), option);
+    if (!r.ok || r.value.isNull())
+        throw UsageError(r.ok ? QStringLiteral("%1 için sayı bekleniyor.").arg(option) : r.message);
+    return r.value.toDouble();
 }
 
 // A code row by its name, compared the Turkish way without regard to case.

@@ -3,6 +3,8 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "posting/PostingAddresses.h"
+#include "posting/layouts/PostingLayouts.h"
 #include "reports/Layout.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRegistry.h"
@@ -32,12 +34,37 @@ int runPrint(Context& ctx)
             throw UsageError(QStringLiteral("Seçenek ANAHTAR=DEĞER biçiminde olmalı: %1").arg(opt));
         options.insert(opt.left(eq).trimmed().toUpper(), opt.mid(eq + 1));
     }
+    // The list prints: the person of a single-person print, where the control signatures go and
+    // the parcel choice of the owner parcel print.
+    if (const QString person = ctx.takeOption(QStringLiteral("person")); !person.isEmpty()) {
+        bool ok = false;
+        person.toLongLong(&ok);
+        if (!ok)
+            throw UsageError(QStringLiteral("--person bir KISI_ID sayısı olmalı: %1").arg(person));
+        options.insert(QStringLiteral("KISI_ID"), person.trimmed());
+    }
+    if (const QString where = ctx.takeOption(QStringLiteral("signatures")); !where.isEmpty()) {
+        if (where != QLatin1String("every") && where != QLatin1String("last"))
+            throw UsageError(QStringLiteral("--signatures every ya da last olmalı: %1").arg(where));
+        options.insert(QStringLiteral("SIGNATURES"), where);
+    }
+    if (const QString filter = ctx.takeOption(QStringLiteral("filter")); !filter.isEmpty()) {
+        if (filter != QLatin1String("all") && filter != QLatin1String("disputed") && filter != QLatin1String("undisputed"))
+            throw UsageError(QStringLiteral("--filter all, disputed ya da undisputed olmalı: %1").arg(filter));
+        options.insert(QStringLiteral("FILTER"), filter);
+    }
+    if (!options.contains(QStringLiteral("BELGESIZMALIK")))
+        options.insert(QStringLiteral("BELGESIZMALIK"), ctx.state.belgesizMalik ? QStringLiteral("1") : QStringLiteral("0"));
     // "print minutes": the minutes of one parcel, by side.
     const QString parcel = ctx.takeOption(QStringLiteral("parcel"));
     QStringList sides;
     for (const char* side : {"front", "back", "duplex", "commission"})
         if (ctx.takeFlag(QString::fromLatin1(side)))
             sides << QString::fromLatin1(side);
+    // The posting outputs: which posting, which separator lines, identity numbers in the addresses.
+    const bool forest = ctx.takeFlag(QStringLiteral("forest"));
+    const QString lines = ctx.takeOption(QStringLiteral("lines"));
+    const bool tc = ctx.takeFlag(QStringLiteral("tc"));
     QString layoutName = ctx.takePositional(QStringLiteral("LAYOUT"));
     const QString project = ctx.takePositional(QStringLiteral("PROJECT"));
     ctx.expectNoMore();
@@ -63,6 +90,15 @@ int runPrint(Context& ctx)
         throw UsageError(QStringLiteral("--parcel ve yüz seçenekleri yalnız \"print minutes\" ile kullanılır."));
     }
 
+    const bool postingOutput = posting::layouts::isPostingLayout(layoutName);
+    if (postingOutput) {
+        if (!lines.isEmpty())
+            options.insert(QStringLiteral("LINES"), lines);
+        options.insert(QStringLiteral("TABLE"), forest ? QStringLiteral("ASKI_ORMAN") : QStringLiteral("ASKI"));
+    } else if (forest || tc || !lines.isEmpty()) {
+        throw UsageError(QStringLiteral("--forest, --lines ve --tc yalnız ASKI_DAR ve ASKIB_DAR ile kullanılır."));
+    }
+
     const ReportRegistry::Entry* entry = ReportRegistry::instance().find(layoutName);
     if (!entry)
         throw UsageError(QStringLiteral("Bilinmeyen rapor: %1. Kayıtlı raporlar: %2").arg(layoutName, layoutList()));
@@ -74,7 +110,11 @@ int runPrint(Context& ctx)
     }
 
     try {
-        db::Connection conn(project, db::Connection::Mode::ReadOnly);
+        // The posting outputs show the owners' current addresses: refreshed first, as the output
+        // window does before every show.
+        db::Connection conn(project, postingOutput ? db::Connection::Mode::ReadWrite : db::Connection::Mode::ReadOnly);
+        if (postingOutput)
+            posting::refreshPostingAddresses(conn, options.value(QStringLiteral("TABLE")), tc);
         ReportEnv env{conn, nullptr, options};
         std::unique_ptr<Report> report = entry->build(env);
         if (!pdf.isEmpty() && !printToPdf(*report, pdf, ctx.messenger, ctx.progress))
@@ -100,10 +140,15 @@ int runPrint(Context& ctx)
 const CommandRegistrar
     printCmd({QStringLiteral("print"),
               QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                             "print ASKI_DAR|ASKIB_DAR PROJECT [--forest] [--lines owners|parcels|none] [--tc] --pdf OUT.pdf | --dump OUT.txt\n"
                              "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
                              "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
                              "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
-                             "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)"),
+                             "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)\n"
+                             "print RPBELGESIZ|RPHIBE|RPSATIS|RPVERASET|RPDAVALI|RPKomisyon1|RPKomisyon2|REPMALIK|RPMALIYE|"
+                             "REPBELGESIZ PROJECT [--person KISI_ID] [--signatures every|last] "
+                             "[--filter all|disputed|undisputed] --pdf OUT.pdf | --dump OUT.txt\n"
+                             "  (belgesiz listeleri --option BELGESIZMALIK=0 ile BELGESIZ kayıtlarından kurulur)"),
               QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
 
 } // namespace

@@ -59,14 +59,8 @@ const char* const kSampleRows =
 QStringList writeMinutesSamples(const QDir& dir, Context& ctx)
 {
     const QString project = dir.filePath(QStringLiteral("tutanak_ornek.tkdb"));
-    QFile::remove(project);
-    db::project::createProject(project);
+    createSampleProject(project, kSampleRows);
     db::Connection c(project);
-    {
-        db::Transaction tx(c);
-        c.execScript(QString::fromUtf8(kSampleRows));
-        tx.commit();
-    }
     const QString templates = minutes::templateFolderForProject(project);
     if (templates.isEmpty())
         throw std::runtime_error("Tutanak örnekleri klasörü (Tutanaklar) bulunamadı.");

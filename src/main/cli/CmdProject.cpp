@@ -6,6 +6,8 @@
 #include "db/SampleGenerator.h"
 #include "db/Statement.h"
 #include "db/Template.h"
+#include "minutes/MinutesStore.h"
+#include "register/SampleRegistration.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -146,6 +148,7 @@ int runGenerate(Context& ctx)
     const QString parcelsText = ctx.takeOption(QStringLiteral("parcels"));
     const QString seedText = ctx.takeOption(QStringLiteral("seed"));
     const bool force = ctx.takeFlag(QStringLiteral("force"));
+    const bool registered = ctx.takeFlag(QStringLiteral("registered"));
     const QString path = db::project::withExtension(ctx.takePositional(QStringLiteral("OUT.tkdb")));
     ctx.expectNoMore();
     db::SampleOptions options;
@@ -175,21 +178,32 @@ int runGenerate(Context& ctx)
     try {
         db::project::createProject(temp);
         db::SampleSummary sum;
+        minutes::StartedTexts texts;
         {
             Connection c(temp);
             sum = db::generateSample(c, options, ctx.progress);
+            if (registered)
+                reg::assignSampleRegistration(c);
+            // Every parcel gets its minutes text from the template of its kind, so the area prints
+            // real minutes.
+            texts = minutes::startMissingMinutesTexts(c, minutes::templateFolderForProject(path), ctx.progress);
         }
         if (!QFile::rename(temp, path))
             throw ProjectFileError(QStringLiteral("\"%1\" dosyası yazılamadı.").arg(native(path)));
         ctx.messenger.info(QStringLiteral("Örnek çalışma alanı oluşturuldu: %1\n%2 ada, %3 parsel, %4 kişi, %5 malik "
-                                          "satırı, %6 diğer kayıt (%7 sn).")
+                                          "satırı, %6 diğer kayıt, %7 tutanak metni (%8 sn).")
                                .arg(native(path))
                                .arg(sum.blocks)
                                .arg(sum.parcels)
                                .arg(sum.persons)
                                .arg(sum.owners)
                                .arg(sum.records)
+                               .arg(texts.started)
                                .arg(static_cast<double>(timer.elapsed()) / 1000.0, 0, 'f', 2));
+        if (texts.withoutTemplate > 0)
+            ctx.messenger.warning(QStringLiteral("%1 parselin edinme türüne uygun tutanak örneği bulunamadı; bu "
+                                                 "parsellerin tutanak metni başlatılmadı.")
+                                      .arg(texts.withoutTemplate));
         return Success;
     } catch (const ProjectFileError& e) {
         QFile::remove(temp);
@@ -197,6 +211,9 @@ int runGenerate(Context& ctx)
     } catch (const DbError& e) {
         QFile::remove(temp);
         ctx.messenger.error(QStringLiteral("Örnek çalışma alanı oluşturulamadı.\n%1").arg(e.message()));
+    } catch (const std::exception& e) {
+        QFile::remove(temp);
+        ctx.messenger.error(QStringLiteral("Örnek çalışma alanı oluşturulamadı.\n%1").arg(QString::fromUtf8(e.what())));
     }
     return Failure;
 }
@@ -229,9 +246,10 @@ const CommandRegistrar sqlCmd({QStringLiteral("sql"), QStringLiteral("sql PATH \
                                               "yazar; --write verilmedikçe proje salt okunur açılır."),
                                runSql});
 const CommandRegistrar generateCmd({QStringLiteral("generate"),
-                                    QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force]"),
+                                    QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force] [--registered]"),
                                     QStringLiteral("Aynı tohumla hep aynı olan, gerçeğe benzer bir örnek çalışma alanı "
-                                                   "oluşturur."),
+                                                   "oluşturur; --registered ile parsellere tescildeki gibi cilt/sayfa "
+                                                   "ve tescil tarihi verir."),
                                     runGenerate});
 const CommandRegistrar makeTemplateCmd({QStringLiteral("make-template"), QStringLiteral("make-template OUT"),
                                         QStringLiteral("Şablon projeyi şema tanımından ve başlangıç kayıtlarından üretir "

@@ -4,11 +4,10 @@
 #include "Cli.h"
 
 #include "common/AppContext.h"
-#include "common/Dates.h"
-#include "common/NumberFormat.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
+#include "db/TypedInput.h"
 #include "db/UnitDM.h"
 #include "db/rules/RecordRules.h"
 
@@ -30,43 +29,12 @@ struct Assignment {
 
 QVariant typedValue(const db::ColumnDef& col, const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    if (text.trimmed().isEmpty())
         return {};
-    const QString decl = col.declType.toUpper();
-    const auto bad = [&] {
-        return UsageError(QStringLiteral("%1 sütunu için geçersiz değer: \"%2\".").arg(col.name, text));
-    };
-    if (decl == QLatin1String("LOGICAL") || decl == QLatin1String("YESNO") || decl == QLatin1String("BIT")) {
-        const QString l = t.toLower();
-        if (l == QLatin1String("1") || l == QLatin1String("evet") || l == QLatin1String("e") || l == QLatin1String("true") ||
-            l == QLatin1String("-1"))
-            return true;
-        if (l == QLatin1String("0") || l == QStringLiteral("hayır") || l == QLatin1String("h") || l == QLatin1String("false"))
-            return false;
-        throw bad();
-    }
-    if (decl.startsWith(QLatin1String("DATETIME")) || decl == QLatin1String("DATE")) {
-        const QDate d = dates::parse(t);
-        if (!d.isValid())
-            throw bad();
-        return d;
-    }
-    if (db::Connection::isIntegerType(decl)) {
-        bool ok = false;
-        const qlonglong v = t.toLongLong(&ok);
-        if (!ok)
-            throw bad();
-        return v;
-    }
-    if (db::Connection::isFloatType(decl)) {
-        bool ok = false;
-        const double v = numbers::parse(t, &ok);
-        if (!ok)
-            throw bad();
-        return v;
-    }
-    return text;
+    const db::TypedInput r = db::parseTyped(text, col.declType, col.name);
+    if (!r.ok)
+        throw UsageError(r.message);
+    return r.value;
 }
 
 QVariant keyValue(const QString& text)

@@ -10,6 +10,7 @@
 #include "gui/DbWidgets.h"
 #include "gui/MdiChild.h"
 #include "gui/ReportPreview.h"
+#include "gui/ScreenClose.h"
 #include "gui/ScreenRegistry.h"
 #include "minutes/DbMinutesData.h"
 #include "minutes/MinutesEntry.h"
@@ -22,7 +23,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -136,13 +139,14 @@ QWidget* TFrmTutanakRep::buildTextTab()
     connect(pick, &QPushButton::clicked, this, &TFrmTutanakRep::pickTemplate);
     connect(clear, &QPushButton::clicked, this, [this] {
         if (clearText())
-            close();
+            gui::closeScreen(this);
     });
     connect(save, &QPushButton::clicked, this, [this] { saveText(); });
+    // F9 saves and closes the window (its sub-window, not only the screen inside it).
     auto* f9 = new QShortcut(QKeySequence(Qt::Key_F9), this);
     connect(f9, &QShortcut::activated, this, [this] {
         if (saveText())
-            close();
+            gui::closeScreen(this);
     });
 
     grid->addLayout(textLayout, 0, 0, 2, 1);
@@ -258,7 +262,7 @@ QWidget* TFrmTutanakRep::buildViewTab()
     };
     add(QStringLiteral("Ön Yüz"), [this] { showLayout(layouts::frontLayoutName()); });
     add(QStringLiteral("Arka Yüz"), [this] { showLayout(layouts::backLayoutName()); });
-    add(QStringLiteral("Kapat"), [this] { close(); });
+    add(QStringLiteral("Kapat"), [this] { gui::closeScreen(this); });
     add(QStringLiteral("Dublex Baskı"), [this] { showDuplex(); });
     add(QStringLiteral("Komisyon Ön"), [this] { showLayout(QStringLiteral("KOMISYON_ON")); });
     add(QStringLiteral("Komisyon Arka"), [this] { showLayout(QStringLiteral("KOMISYON_ARKA")); });
@@ -335,6 +339,9 @@ void TFrmTutanakRep::openParcel()
     const QVariant ada = c.scalar(QStringLiteral("SELECT ADA FROM PARSEL WHERE ID = ?"), {m_parcelId});
     const QVariant parsel = c.scalar(QStringLiteral("SELECT PARSEL FROM PARSEL WHERE ID = ?"), {m_parcelId});
     m_parcelLabel->setText(QStringLiteral("Ada: %1  Parsel: %2").arg(ada.toString(), parsel.toString()));
+    // A PDF of these minutes goes beside the project, named after the block and parcel.
+    m_preview->setSuggestedPdfPath(QFileInfo(c.path()).dir().filePath(
+        QStringLiteral("tutanak_%1_%2.pdf").arg(ada.toString(), parsel.toString())));
     applySettings();
     // The expansion reads the first title, tax and declaration rows of the parcel.
     for (const char* name : {"Tapulu", "Vergili", "Hibe", "Belgesiz", "Satis", "Emlak_Beyani"})
@@ -447,6 +454,7 @@ bool TFrmTutanakRep::showLayout(const QString& layoutName)
     QMap<QString, QString> options{{QStringLiteral("PARCEL"), m_parcelId.toString()},
                                    {QStringLiteral("SENET"), flag(m_senet)},
                                    {QStringLiteral("TCKIMLIK"), flag(m_tcKimlik)},
+                                   {QStringLiteral("GOREVLI"), flag(m_officials)},
                                    {QStringLiteral("FONT"), m_fontSize->currentText()}};
     try {
         reports::ReportEnv env{m_ctx.dm->Conn(), &m_ctx, options};

@@ -51,6 +51,7 @@ Options optionsOf(const reports::ReportEnv& env)
     Options o;
     o.senet = flag("SENET");
     o.tcKimlik = flag("TCKIMLIK");
+    o.officials = flag("GOREVLI");
     o.elk = flag("ELK");
     o.binde = flag("BINDE");
     o.elYazi = flag("ELYAZI") || (env.app && env.app->state.elYazi);

@@ -34,6 +34,7 @@ FontSpec font(double size, bool bold = false);
 struct Options {
     bool senet = false;
     bool tcKimlik = false;
+    bool officials = false; // GOREVLI: the officials' names under a text started for the print
     bool elYazi = false;
     bool elk = false;
     bool binde = false;

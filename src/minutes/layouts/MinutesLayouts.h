@@ -40,6 +40,11 @@ struct MinutesPrintData {
 // Throws std::exception when the parcel does not exist.
 MinutesPrintData loadMinutesData(db::Connection& c, const QVariant& parcelId);
 
+// A parcel without saved text prints the text started from the template of its kind (as the
+// minutes window starts it; nothing is saved). Throws std::exception with the Turkish refusal
+// when no template applies.
+void startUnsavedText(db::Connection& c, MinutesPrintData& d, bool withIdentityNumber, bool officials);
+
 // The words of the title and tax columns and the source of the tax block.
 struct DeterminationWords {
     QString title;                    // "Senetsiz" or empty

@@ -83,6 +83,24 @@ MinutesPrintData loadMinutesData(db::Connection& c, const QVariant& parcelId)
     return d;
 }
 
+void startUnsavedText(db::Connection& c, MinutesPrintData& d, bool withIdentityNumber, bool officials)
+{
+    if (!d.pages.isEmpty())
+        return;
+    const QVariant id = d.parcel.value(QStringLiteral("ID"));
+    ExpandOptions expandOptions;
+    expandOptions.withIdentityNumber = withIdentityNumber;
+    SaveOptions save;
+    save.wrap = editorWrapper();
+    if (officials)
+        save.names = signatureNamesOf(c, id);
+    const PrintText text = minutesTextForPrint(c, id, templateFolderForProject(c.path()), expandOptions, save);
+    if (!text.ok)
+        throw std::runtime_error(text.message.toStdString());
+    for (const QString& page : text.rows)
+        d.pages.append(QVariantMap{{QStringLiteral("EDINIM"), text.whole}, {QStringLiteral("EDNMEMO"), page}});
+}
+
 DeterminationWords forestWords(int tespit, int titles, int taxes, int declarations)
 {
     DeterminationWords w;

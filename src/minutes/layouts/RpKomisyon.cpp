@@ -49,9 +49,9 @@ void addCommissionFront(Band& b, const MinutesPrintData& d, const Options& o, do
     label(QStringLiteral("Niteliği"), 126, 33, w - 126, small);
     if (!zeroArea) {
         label(text(p, "HARCA_ESAS_DEGER", QStringLiteral("#.00"), true), 0, 42, 38, bold);
-        label(text(p, "Ha"), 40, 42, 12, bold, HAlign::Center);
-        label(text(p, "m"), 54, 42, 12, bold, HAlign::Center);
-        label(text(p, "dm"), 68, 42, 12, bold, HAlign::Center);
+        label(text(p, "HA"), 40, 42, 12, bold, HAlign::Center);
+        label(text(p, "M"), 54, 42, 12, bold, HAlign::Center);
+        label(text(p, "DM"), 68, 42, 12, bold, HAlign::Center);
         label(isSet(p.value(QStringLiteral("MUAF"))) ? QStringLiteral("MUAF") : text(p, "TUTAR", QStringLiteral("#.00"), true),
               84, 42, 40, bold, HAlign::Center);
     }
@@ -168,9 +168,9 @@ std::unique_ptr<Report> buildCommission(ReportEnv& env, int side) // 0 front, 1 
     report->main.pipeline = sheetPipeline(*report, env.connection, QStringLiteral("PLKOMTUT"), count);
     auto page = std::make_shared<PageIndex>();
     auto textOfPage = [texts, page] {
-        const QString t = page->value < texts->size() ? texts->at(page->value).value(QStringLiteral("KOMISYON")).toString()
-                                                      : QString();
-        return t.startsWith(QLatin1String("EK-")) ? QString() : t;
+        // An annex row's page text ("EK-1", …) marks its sheet where the text would stand.
+        return page->value < texts->size() ? texts->at(page->value).value(QStringLiteral("KOMISYON")).toString()
+                                           : QString();
     };
     Band& first = report->main.setDetail(kA4Height);
     first.beforePrint = [page](Band&, PrintContext& ctx) { page->value = ctx.rowNumber - 1; };

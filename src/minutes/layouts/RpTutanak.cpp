@@ -94,9 +94,9 @@ void addFront(Band& b, const MinutesPrintData& d, const Options& o, std::shared_
     if (!zeroArea) {
         const QString moneyFormat = rules.rateAsWritten ? QStringLiteral("0.00") : QStringLiteral("#.00");
         label(text(p, "HARCA_ESAS_DEGER", moneyFormat, true), 0, 43, 40, bold);
-        label(text(p, "Ha"), 42, 43, 14, bold, HAlign::Center);
-        label(text(p, "m"), 58, 43, 14, bold, HAlign::Center);
-        label(text(p, "dm"), 74, 43, 14, bold, HAlign::Center);
+        label(text(p, "HA"), 42, 43, 14, bold, HAlign::Center);
+        label(text(p, "M"), 58, 43, 14, bold, HAlign::Center);
+        label(text(p, "DM"), 74, 43, 14, bold, HAlign::Center);
         label(text(p, "HARC_ORANI", rules.rateAsWritten ? QString() : QStringLiteral("#.00"), true), 95, 43, 22, bold,
               HAlign::Center);
         const QString amount = isSet(p.value(QStringLiteral("MUAF"))) ? QStringLiteral("MUAF")
@@ -362,14 +362,13 @@ void addBack(Band& b, const MinutesPrintData& d, const Options& o, std::shared_p
 }
 
 // The back texts of the paged layouts: each page row's text, broken further where it does not
-// fit its box; an annex row ("EK-n") carries the lists only.
+// fit its box; an annex row prints its page text ("EK-1", "EK-2", …) where the text would stand.
 QStringList pagedTexts(const MinutesPrintData& d, double textSize)
 {
     QStringList out;
     for (const Row& row : d.pages) {
         const QString t = row.value(QStringLiteral("EDNMEMO")).toString();
-        const QStringList boxes =
-            t.startsWith(QLatin1String("EK-")) ? QStringList() : splitToBoxes(t, textFont(textSize), kHalf, kTextHeight);
+        const QStringList boxes = splitToBoxes(t, textFont(textSize), kHalf, kTextHeight);
         if (boxes.isEmpty())
             out << QString();
         else
@@ -380,13 +379,14 @@ QStringList pagedTexts(const MinutesPrintData& d, double textSize)
 
 enum class Side { Front, Back };
 
-// One sheet per page row, more where the lists or a long page text need them; none before the
-// text is saved.
+// One sheet per page row, more where the lists or a long page text need them; a parcel without
+// saved text prints the text started from its template.
 std::unique_ptr<Report> buildPaged(ReportEnv& env, Side side, bool forceForest)
 {
     const QVariant id = parcelIdOption(env);
     auto data = std::make_shared<MinutesPrintData>(loadMinutesData(env.connection, id));
     const Options o = optionsOf(env);
+    startUnsavedText(env.connection, *data, o.tcKimlik, o.officials);
     const bool forest = side == Side::Back && (forceForest || data->forest());
     const QString name = side == Side::Front ? frontLayoutName() : forest ? forestBackLayoutName() : backLayoutName();
     auto report = std::make_unique<Report>(name);
@@ -394,7 +394,7 @@ std::unique_ptr<Report> buildPaged(ReportEnv& env, Side side, bool forceForest)
     constexpr double pagedFont = 10;
     auto texts = std::make_shared<const QStringList>(pagedTexts(*data, pagedFont));
     const bool usersPrinted = forest || data->usersAsOwners();
-    const int sheets = data->pages.isEmpty() ? 0 : std::max<int>(int(texts->size()), listSheets(*data, usersPrinted, false));
+    const int sheets = std::max<int>(int(texts->size()), listSheets(*data, usersPrinted, false));
     report->main.pipeline = sheetPipeline(*report, env.connection, QStringLiteral("RlTutanak"), sheets);
     auto page = std::make_shared<PageIndex>();
     Band& band = report->main.setDetail(kHeight);
@@ -414,6 +414,7 @@ std::unique_ptr<Report> buildDuplex(ReportEnv& env, bool forceForest)
     const QVariant id = parcelIdOption(env);
     auto data = std::make_shared<MinutesPrintData>(loadMinutesData(env.connection, id));
     const Options o = optionsOf(env);
+    startUnsavedText(env.connection, *data, o.tcKimlik, o.officials);
     const bool forest = forceForest || data->forest();
     auto report = std::make_unique<Report>(forest ? forestDuplexLayoutName() : duplexLayoutName());
     setupA3(*report);

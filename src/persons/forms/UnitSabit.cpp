@@ -6,6 +6,7 @@
 #include "controls/UnitHarc.h"
 #include "db/BulkRecords.h"
 #include "db/DbError.h"
+#include "db/PersonFields.h"
 #include "db/Persons.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
@@ -118,20 +119,19 @@ QWidget* TFrmSabit::personTab()
     auto* l = new QHBoxLayout(w);
     auto* left = new QVBoxLayout;
     auto* form = new QFormLayout;
-    m_tcEdit = new gui::DbLineEdit(kisi, QStringLiteral("TC_KIMLIK_NO"), w);
-    form->addRow(QStringLiteral("TC. KİMLİK NUMARASI"), m_tcEdit);
-    const std::pair<const char*, const char*> texts[] = {{"AD", "ADI"}, {"SOYAD", "SOYADI"}, {"BABAAD", "BABA ADI"}};
-    for (const auto& [f, label] : texts)
-        form->addRow(QString::fromUtf8(label), new gui::DbLineEdit(kisi, QString::fromLatin1(f), w));
-    form->addRow(QStringLiteral("CİNSİYETİ"),
-                 new gui::DbComboBox(kisi, QStringLiteral("CINSIYET"), {QStringLiteral("ERKEK"), QStringLiteral("KADIN")}, w));
-    const std::pair<const char*, const char*> more[] = {{"UYRUK", "UYRUĞU"}, {"NUF_KAY_YER", "NÜF. KAYITLI OLDUĞU YER"},
-                                                        {"CILT", "CİLT"},     {"SAYFA", "SAYFA"},
-                                                        {"DOGUM_TRH", "DOĞUM TARİHİ"}, {"TEL", "TELEFON"},
-                                                        {"ADRES", "ADRES"}};
-    for (const auto& [f, label] : more)
-        form->addRow(QString::fromUtf8(label), new gui::DbLineEdit(kisi, QString::fromLatin1(f), w));
-    form->addRow(QStringLiteral("ÖLÜM TARİHİ"), new gui::DbDateEdit(kisi, QStringLiteral("OLM_TRH"), w));
+    // The same labels as the person dialog (F5).
+    for (const auto& [field, label] : db::personFieldLabels()) {
+        QWidget* editor = nullptr;
+        if (field == QLatin1String("CINSIYET"))
+            editor = new gui::DbComboBox(kisi, field, {QStringLiteral("ERKEK"), QStringLiteral("KADIN")}, w);
+        else if (field == QLatin1String("OLM_TRH"))
+            editor = new gui::DbDateEdit(kisi, field, w);
+        else
+            editor = new gui::DbLineEdit(kisi, field, w);
+        if (field == QLatin1String("TC_KIMLIK_NO"))
+            m_tcEdit = static_cast<gui::DbLineEdit*>(editor);
+        form->addRow(label, editor);
+    }
     left->addLayout(form);
     left->addWidget(new gui::DbNavigator(kisi, w));
     auto* save = new QPushButton(QStringLiteral("Kaydet"), w);

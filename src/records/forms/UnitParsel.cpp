@@ -57,6 +57,13 @@ TFrmParsel::TFrmParsel(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
                         {QStringLiteral("SOKAKAD"), QStringLiteral("Sokak/Mevkii"), true}});
     m_grid->view()->installEventFilter(this);
     m_navigator = new gui::DbNavigator(m_ds, this);
+    if (m_ds) {
+        // After the grid's model has taken the change, the narrowing is laid over it again.
+        connect(m_ds, &db::Dataset::reset, this, &TFrmParsel::applyRowFilter);
+        connect(m_ds, &db::Dataset::rowInserted, this, &TFrmParsel::applyRowFilter);
+        connect(m_ds, &db::Dataset::rowRemoved, this, &TFrmParsel::applyRowFilter);
+        connect(m_ds, &db::Dataset::rowChanged, this, &TFrmParsel::applyRowFilter);
+    }
 
     auto* gridBox = new QGroupBox(QStringLiteral("Projedeki Parseller"), this);
     auto* gl = new QVBoxLayout(gridBox);
@@ -100,11 +107,7 @@ TFrmParsel::TFrmParsel(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     root->addLayout(body, 1);
 }
 
-TFrmParsel::~TFrmParsel()
-{
-    // Other screens work on the same dataset: never leave them a filtered parcel list.
-    removeFilter();
-}
+TFrmParsel::~TFrmParsel() = default;
 
 ParcelSelection TFrmParsel::selection() const
 {
@@ -123,23 +126,43 @@ void TFrmParsel::onSecClicked()
         return;
     const ParcelSelection s = selection();
     try {
-        if (!selectParcels(*m_ds, s) && !(s.ada.trimmed().isEmpty() && s.parsel.trimmed().isEmpty()) &&
-            !m_ds->isEditing())
+        if (m_ds->isEditing() && !m_ds->checkBrowseMode())
+            return; // the rules have said why the pending edit cannot be posted
+        m_rowFilter = parcelListFilter(*m_ds, s.reexamine);
+        applyRowFilter();
+        if (s.ada.trimmed().isEmpty() && s.parsel.trimmed().isEmpty())
+            return;
+        // Going to the parcel asked for moves the current parcel, as any move in the list does.
+        const int row = findParcelRow(*m_ds, s.ada, s.parsel, m_rowFilter);
+        if (row < 0)
             m_ctx.messenger.info(QStringLiteral("Aranan ada/parsel bulunamadı."));
+        else
+            m_ds->moveTo(row);
     } catch (const db::DbError& e) {
         m_ctx.messenger.error(e.message());
     }
 }
 
+bool TFrmParsel::isRowShown(int row) const
+{
+    return !m_grid->view()->isRowHidden(row);
+}
+
+void TFrmParsel::applyRowFilter()
+{
+    QTableView* view = m_grid->view();
+    const int rows = view->model() ? view->model()->rowCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        const bool shown = !m_rowFilter || !m_ds || row >= m_ds->recordCount() || m_rowFilter(*m_ds, row);
+        if (view->isRowHidden(row) == shown)
+            view->setRowHidden(row, !shown);
+    }
+}
+
 void TFrmParsel::onSecimiKaldirClicked()
 {
-    if (!m_ds)
-        return;
-    try {
-        clearParcelSelection(*m_ds);
-    } catch (const db::DbError& e) {
-        m_ctx.messenger.error(e.message());
-    }
+    m_rowFilter = nullptr;
+    applyRowFilter();
 }
 
 gui::GridExportService TFrmParsel::exportService() const
@@ -176,11 +199,8 @@ void TFrmParsel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_ds && m_ds->isActive() && !event->spontaneous()) {
-        try {
-            filterUnlockedParcels(*m_ds);
-        } catch (const db::DbError& e) {
-            m_ctx.messenger.error(e.message());
-        }
+        m_rowFilter = parcelListFilter(*m_ds, false);
+        applyRowFilter();
     }
 }
 
@@ -192,15 +212,7 @@ void TFrmParsel::closeEvent(QCloseEvent* event)
 
 void TFrmParsel::removeFilter()
 {
-    if (!m_ds)
-        return;
-    try {
-        if (m_ds->isActive() && m_ds->isEditing() && !m_ds->checkBrowseMode())
-            m_ds->cancel(); // a refused edit cannot stay pending once the screen is gone
-        m_ds->clearFilter();
-    } catch (const db::DbError& e) {
-        m_ctx.messenger.error(e.message());
-    }
+    m_rowFilter = nullptr;
 }
 
 bool TFrmParsel::eventFilter(QObject* watched, QEvent* event)
@@ -242,8 +254,11 @@ TFrmParsel* openParcelList(AppContext& ctx, QWidget* parent)
     try {
         if (parsel.isEditing() && !parsel.checkBrowseMode())
             return nullptr;
-        parsel.close();
-        parsel.open();
+        // Re-read, not reopened: the screens that show the parcel dataset keep their parcel.
+        if (parsel.isActive())
+            parsel.refresh();
+        else
+            parsel.open();
     } catch (const db::DbError& e) {
         ctx.messenger.error(e.message());
         return nullptr;

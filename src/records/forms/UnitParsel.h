@@ -2,7 +2,9 @@
 // "Parsel Bilgileri" (`TFrmParsel`): every parcel of the project in one editable grid, narrowed to
 // the parcels still being worked on while the screen is shown, with the "Ada/Parsel Bul" panel and
 // the "Excel"/"HTML" exports. The record rules of the `Parsel` dataset run on every edit; the
-// screen only adds the confirmation before a deletion from the grid.
+// screen only adds the confirmation before a deletion from the grid. The narrowing hides rows of
+// the screen's own grid: the `Parsel` dataset it shares with the other screens keeps its rows and
+// its current parcel.
 
 #include "common/AppContext.h"
 #include "records/ParcelSelect.h"
@@ -39,6 +41,8 @@ public:
     QCheckBox* hazirlanan() const { return m_hazirlanan; }
     QCheckBox* hazirOlmayan() const { return m_hazirOlmayan; }
     ParcelSelection selection() const;
+    // Whether the grid shows the dataset's row (false for a row the narrowing hides).
+    bool isRowShown(int row) const;
     // The export of the grid, configured as the buttons use it (tests replace its dialog).
     gui::GridExportService exportService() const;
 
@@ -57,6 +61,8 @@ protected:
 
 private:
     void removeFilter();
+    // Hides the grid rows the narrowing leaves out (again after every reload of the dataset).
+    void applyRowFilter();
 
     AppContext& m_ctx;
     QPointer<db::Dataset> m_ds;
@@ -67,9 +73,11 @@ private:
     QCheckBox* m_incelenecek = nullptr;
     QCheckBox* m_hazirlanan = nullptr;
     QCheckBox* m_hazirOlmayan = nullptr;
+    ParcelRowFilter m_rowFilter; // none: every row
 };
 
-// The "ParselList" action: reopens the parcel table and opens the screen when there is a parcel.
+// The "ParselList" action: re-reads the parcel table (keeping the current parcel) and opens the
+// screen when there is a parcel.
 // Returns the screen, or nullptr (with a message) when it was not opened.
 TFrmParsel* openParcelList(AppContext& ctx, QWidget* parent = nullptr);
 

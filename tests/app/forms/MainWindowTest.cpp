@@ -221,11 +221,11 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
     EXPECT_FALSE(edit->isEnabled());
 
     // A screen registered under the class it opens reaches the entry too.
-    const ScopedScreen merge(QStringLiteral("TFrmBirlestir"), [&](gui::ScreenEnv&) { ++opened; });
+    const ScopedScreen byClass(QStringLiteral("TFrmTapuSenet"), [&](gui::ScreenEnv&) { ++opened; });
     s.form.refreshActions();
-    QAction* mergeAction = s.form.action(QStringLiteral("ProjeBirlestir"));
-    EXPECT_TRUE(mergeAction->isEnabled());
-    mergeAction->trigger();
+    QAction* classAction = s.form.action(QStringLiteral("TapuSenedi"));
+    EXPECT_TRUE(classAction->isEnabled());
+    classAction->trigger();
     EXPECT_EQ(opened, 2);
 }
 

@@ -19,8 +19,15 @@
 #include "support/TestSupport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QShortcut>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -167,4 +174,54 @@ TEST(RepTutanak, PrintAllPrintsTheDuplexMinutes)
     EXPECT_EQ(sink.records()[0].pages, 2);
     EXPECT_EQ(sink.records()[0].duplex, reports::Duplex::LongEdge);
     EXPECT_TRUE(sink.records()[0].dump.contains(QStringLiteral("Üçüncü parselin metni")));
+}
+
+TEST(RepTutanak, F9SavesAndClosesTheWholeWindow)
+{
+    Project p(true);
+    QMdiArea area;
+    area.resize(1280, 800);
+    area.show();
+    ASSERT_TRUE(p.dm.Parsel().locate(QStringLiteral("ID"), 1));
+    const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("TutanakGor"));
+    ASSERT_NE(open, nullptr);
+    gui::ScreenEnv env{p.ctx, nullptr, &area};
+    (*open)(env);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    QPointer<QMdiSubWindow> sub = area.subWindowList().first();
+    QShortcut* f9 = nullptr;
+    for (QShortcut* s : sub->widget()->findChildren<QShortcut*>())
+        if (s->key() == QKeySequence(Qt::Key_F9))
+            f9 = s;
+    ASSERT_NE(f9, nullptr);
+    emit f9->activated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(minutes::storedMinutesText(p.dm.Conn(), 1).has_value());
+    // The sub-window goes with the screen: no empty grey frame is left behind.
+    EXPECT_TRUE(sub.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST(RepTutanak, PreviewOfAnUnsavedTextShowsTheStartedText)
+{
+    Project p(true);
+    minutes::TFrmTutanakRep w(p.ctx, 1);
+    ASSERT_FALSE(minutes::storedMinutesText(p.dm.Conn(), 1).has_value());
+    reports::RecordingSink sink;
+    w.preview()->setPrintSink(&sink);
+    ASSERT_TRUE(w.showLayout(QStringLiteral("TUTANAK_ARKA")));
+    EXPECT_EQ(w.preview()->pageCount(), 1);
+    w.preview()->print();
+    ASSERT_EQ(sink.records().size(), 1u);
+    EXPECT_TRUE(sink.records()[0].dump.contains(QStringLiteral("101 ada 1 parsel"))) << sink.records()[0].dump.left(800).toStdString();
+    ASSERT_TRUE(w.showLayout(QStringLiteral("TUTANAK_ON")));
+    EXPECT_EQ(w.preview()->pageCount(), 1);
+    EXPECT_FALSE(minutes::storedMinutesText(p.dm.Conn(), 1).has_value());
+}
+
+TEST(RepTutanak, PdfIsProposedBesideTheProjectWithBlockAndParcel)
+{
+    Project p(true);
+    minutes::TFrmTutanakRep w(p.ctx, 3);
+    EXPECT_EQ(w.preview()->suggestedPdfPath(), QFileInfo(p.path).dir().filePath(QStringLiteral("tutanak_101_3.pdf")));
 }

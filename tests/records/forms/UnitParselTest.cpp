@@ -35,13 +35,30 @@ struct Project : test::TemplateProject {
     {
     }
 
-    QStringList shown()
+    // The rows of the dataset, or those the screen's grid shows.
+    QStringList shown(const records::TFrmParsel* screen = nullptr)
     {
         QStringList out;
         db::Dataset& p = dm.Parsel();
         for (int r = 0; r < p.recordCount(); ++r)
-            out << p.value(r, QStringLiteral("ADA")).toString() + '/' + p.value(r, QStringLiteral("PARSEL")).toString();
+            if (!screen || screen->isRowShown(r))
+                out << p.value(r, QStringLiteral("ADA")).toString() + '/' + p.value(r, QStringLiteral("PARSEL")).toString();
         return out;
+    }
+    // The screen the "ParselList" action opens; null when it opened none.
+    records::TFrmParsel* openFromMenu()
+    {
+        const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+        if (!opener)
+            return nullptr;
+        // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
+        const QWidgetList before = QApplication::topLevelWidgets();
+        gui::ScreenEnv env{ctx};
+        (*opener)(env);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<records::TFrmParsel*>(top); f && !before.contains(top))
+                return f;
+        return nullptr;
     }
     QString current()
     {
@@ -69,9 +86,10 @@ TEST(ParcelListScreen, GridColumnsAndUnlockedFilterWhileShown)
                                    "Sokak/Mevkii"}));
     EXPECT_EQ(readOnly, (QStringList{"CILT", "SAYFA", "Ha", "m", "dm", "NITELIKAD", "SOKAKAD"}));
 
-    EXPECT_EQ(p.dm.Parsel().recordCount(), 5); // not filtered before it is shown
+    EXPECT_EQ(p.shown(w).size(), 5); // not narrowed before it is shown
     w->show();
-    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
+    EXPECT_EQ(p.shown(w), (QStringList{"101/5", "101/12", "1015/3"}));
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5); // the shared dataset keeps its rows
     w->close(); // deletes itself
     EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
 }
@@ -89,18 +107,10 @@ TEST(ParcelListScreen, OpenerRefusesAnEmptyProject)
 TEST(ParcelListScreen, RegisteredActionOpensTheScreen)
 {
     Project p;
-    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
-    ASSERT_NE(opener, nullptr);
-    // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
-    const QWidgetList before = QApplication::topLevelWidgets();
-    gui::ScreenEnv env{p.ctx};
-    (*opener)(env);
-    records::TFrmParsel* found = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<records::TFrmParsel*>(top); f && !before.contains(top))
-            found = f;
+    records::TFrmParsel* found = p.openFromMenu();
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(p.dm.Parsel().recordCount(), 3);
+    EXPECT_EQ(p.shown(found).size(), 3);
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
     found->close();
     EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
 }
@@ -146,12 +156,17 @@ TEST(ParcelSelection, FilterAndLocateCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Project p;
-        records::ParcelSelection s;
-        s.ada = c.ada;
-        s.parsel = c.parsel;
-        s.reexamine = c.reexamine;
-        EXPECT_EQ(records::selectParcels(p.dm.Parsel(), s), c.found);
-        EXPECT_EQ(p.shown(), c.rows);
+        db::Dataset& parsel = p.dm.Parsel();
+        const records::ParcelRowFilter filter = records::parcelListFilter(parsel, c.reexamine);
+        QStringList rows;
+        for (int r = 0; r < parsel.recordCount(); ++r)
+            if (filter(parsel, r))
+                rows << parsel.value(r, QStringLiteral("ADA")).toString() + '/' + parsel.value(r, QStringLiteral("PARSEL")).toString();
+        EXPECT_EQ(rows, c.rows);
+        const int row = records::findParcelRow(parsel, c.ada, c.parsel, filter);
+        EXPECT_EQ(row >= 0, c.found);
+        // Not found: the list stays on its first row.
+        parsel.moveTo(row >= 0 ? row : records::findParcelRow(parsel, QString(), QString(), filter));
         EXPECT_EQ(p.current(), c.current);
     }
 }
@@ -166,15 +181,23 @@ TEST(ParcelListScreen, SecAndSecimiKaldirButtons)
     w->hazirlanan()->setChecked(true);
     w->parsel()->setText(QStringLiteral("12"));
     w->onSecClicked();
-    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
+    EXPECT_EQ(p.shown(w), (QStringList{"101/5", "101/12", "1015/3"}));
     EXPECT_EQ(p.current(), QStringLiteral("101/12"));
     EXPECT_EQ(w->grid()->view()->currentIndex().row(), 1);
+    // "Tekrar İncelenecekler" narrows the screen's own grid only.
+    w->parsel()->clear();
+    w->incelenecek()->setChecked(true);
+    w->onSecClicked();
+    EXPECT_EQ(p.shown(w), (QStringList{"101/12"}));
+    EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
+    w->incelenecek()->setChecked(false);
 
     w->parsel()->setText(QStringLiteral("99"));
     w->onSecClicked();
     EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral("Aranan ada/parsel bulunamadı.")});
 
     w->onSecimiKaldirClicked();
+    EXPECT_EQ(p.shown(w).size(), 5);
     EXPECT_EQ(p.dm.Parsel().recordCount(), 5);
     w->close();
 }
@@ -235,9 +258,26 @@ TEST(ParcelListScreen, EditingAParcelKeepsTheListNarrowed)
     parsel.setValue(QStringLiteral("YUZOLCUM"), 12345.678);
     EXPECT_EQ(parsel.post(), db::PostResult::Posted);
     // The reopened table (the rules reopen it after a post) is still the unlocked list.
-    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "1015/3"}));
+    EXPECT_EQ(p.shown(w), (QStringList{"101/5", "101/12", "1015/3"}));
     EXPECT_EQ(p.current(), QStringLiteral("1015/3"));
     EXPECT_DOUBLE_EQ(p.dm.Conn().scalar(QStringLiteral("SELECT YUZOLCUM FROM PARSEL WHERE ID = 4")).toDouble(),
                      12345.678);
     w->close();
+}
+
+TEST(ParcelListScreen, OpeningTheListLeavesTheOtherScreensParcelAndRows)
+{
+    // Another screen (the minutes screen) stands on the locked parcel 102/5.
+    Project p;
+    db::Dataset& parsel = p.dm.Parsel();
+    ASSERT_TRUE(parsel.locate(QStringLiteral("ID"), 3));
+    records::TFrmParsel* list = p.openFromMenu();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(p.current(), QStringLiteral("102/5"));
+    EXPECT_EQ(parsel.recordCount(), 5);
+    EXPECT_EQ(p.shown(), (QStringList{"101/5", "101/12", "102/5", "1015/3", "203/7"}));
+    EXPECT_EQ(p.shown(list), (QStringList{"101/5", "101/12", "1015/3"}));
+    list->onSecimiKaldirClicked();
+    list->close();
+    EXPECT_EQ(p.current(), QStringLiteral("102/5"));
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The screens and menu actions of the checks area.
+
+namespace orv::gui {
+class ScreenRegistry;
+}
+
+namespace orv::checks {
+
+// "Çift Girilmiş Parseller", "Tutanak Kontrolü", "Ada Kontrol Listesi", "Kontrol Listesi",
+// "Ada Listesi", "Parsel Sorgulama", "Istatistiki Bilgiler" and "Ada İzleme Cetveli".
+void registerScreens(gui::ScreenRegistry& registry);
+
+} // namespace orv::checks

@@ -1,0 +1,29 @@
+#include "controls/forms/UndocumentedScreens.h"
+
+#include "checks/forms/ProjectScreens.h"
+#include "controls/UndocumentedControl.h"
+#include "controls/forms/UnitBelgesizKontrol.h"
+#include "controls/forms/UnitKuru.h"
+
+namespace orv::controls {
+
+void registerUndocumentedScreens(gui::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("BelgesizMiktar"), checks::forms::childScreen<forms::TFrmBelgesizKontrol>());
+    registry.add(QStringLiteral("SuluKuru"), checks::forms::childScreen<forms::TFrmKuru>());
+    // Run after every click of the switch: the lists follow the source it now names.
+    registry.add(QStringLiteral("BelgesizMalik"), [](gui::ScreenEnv& env) {
+        if (env.ctx.dm && env.ctx.dm->isConnected())
+            applyUndocumentedSource(*env.ctx.dm, env.ctx.state);
+    });
+}
+
+// TEMPORARY until explicit registration lands
+namespace {
+const bool registered = [] {
+    registerUndocumentedScreens(gui::ScreenRegistry::instance());
+    return true;
+}();
+} // namespace
+
+} // namespace orv::controls

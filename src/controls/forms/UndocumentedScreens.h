@@ -1,0 +1,13 @@
+#pragma once
+// The screens of the undocumented-acquisition control and the work behind the switch
+// "Belgesiz Listesini Malikten Oluştur".
+
+namespace orv::gui {
+class ScreenRegistry;
+}
+
+namespace orv::controls {
+
+void registerUndocumentedScreens(gui::ScreenRegistry& registry);
+
+} // namespace orv::controls

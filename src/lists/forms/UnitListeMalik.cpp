@@ -1,0 +1,125 @@
+#include "lists/forms/UnitListeMalik.h"
+
+#include "common/UndocumentedSource.h"
+#include "db/DbError.h"
+#include "db/UnitDM.h"
+#include "gui/GridExportService.h"
+#include "lists/GridTableModel.h"
+#include "lists/OwnerLists.h"
+#include "lists/forms/PersonPanel.h"
+#include "lists/forms/UnitListeRep.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace orv::lists::forms {
+
+bool anyOwner(gui::ScreenEnv& env)
+{
+    if (!env.ctx.dm || !env.ctx.dm->isConnected())
+        return false;
+    return env.ctx.dm->Conn().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM LISTE_MALIK)")).toBool();
+}
+
+TFrmListeMalik::TFrmListeMalik(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+{
+    setObjectName(QStringLiteral("FrmListeMalik"));
+    setWindowTitle(QStringLiteral("Malik Listesi"));
+    auto* toolbar = new QToolBar(this);
+    toolbar->addAction(QStringLiteral("Excel"), this, [this] { exportGrid(true); })->setObjectName(QStringLiteral("BtnExcel"));
+    toolbar->addAction(QStringLiteral("HTML"), this, [this] { exportGrid(false); })->setObjectName(QStringLiteral("BtnHtml"));
+    toolbar->addAction(QStringLiteral("Print Report"), this, &TFrmListeMalik::onPrintClicked)
+        ->setObjectName(QStringLiteral("BtnPrint"));
+    m_all = new QCheckBox(QStringLiteral("Tüm Malikler"), this);
+    m_all->setObjectName(QStringLiteral("ChkTumMalikler"));
+    toolbar->addWidget(m_all);
+
+    m_persons = new PersonPanel(true, this);
+    m_model = new GridTableModel(this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("GridParsel"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_footer = new QLabel(this);
+    m_footer->setObjectName(QStringLiteral("LblToplam"));
+    auto* right = new QWidget(this);
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addWidget(m_view, 1);
+    rl->addWidget(m_footer);
+    auto* split = new QSplitter(this);
+    split->addWidget(m_persons);
+    split->addWidget(right);
+    split->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolbar);
+    layout->addWidget(split, 1);
+    resize(1100, 600);
+
+    connect(m_persons, &PersonPanel::personChanged, this, &TFrmListeMalik::loadParcels);
+    connect(m_all, &QCheckBox::toggled, this, &TFrmListeMalik::loadParcels);
+    if (env.ctx.dm && env.ctx.dm->isConnected()) {
+        try {
+            // The owner list always shows the owners; the undocumented total is taken from the
+            // owner rows, whatever source the switch names for the undocumented lists.
+            m_persons->load(env.ctx.dm->Conn(), undocumentedSource(true).personView);
+        } catch (const db::DbError& e) {
+            env.ctx.messenger.error(e.message());
+        }
+    }
+}
+
+void TFrmListeMalik::loadParcels()
+{
+    m_model->setTable(GridTable());
+    m_footer->clear();
+    if (!m_env.ctx.dm || !m_env.ctx.dm->isConnected())
+        return;
+    try {
+        db::Connection& c = m_env.ctx.dm->Conn();
+        if (m_all->isChecked()) {
+            m_model->setTable(allOwnersGrid(c));
+        } else {
+            const QVariant id = m_persons->currentId();
+            if (id.isValid())
+                m_model->setTable(ownerParcelsGrid(c, id));
+            m_footer->setText(QStringLiteral("Belgesiz  Toplam :  %1")
+                                  .arg(formatSum(id.isValid() ? undocumentedTotal(c, undocumentedSource(true).listView, id) : 0)));
+        }
+    } catch (const db::DbError& e) {
+        m_env.ctx.messenger.error(e.message());
+    }
+    // Every column 15 characters wide.
+    const int width = m_view->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 15 + 8;
+    for (int col = 0; col < m_model->columnCount(); ++col)
+        m_view->horizontalHeader()->resizeSection(col, width);
+}
+
+void TFrmListeMalik::exportGrid(bool excel)
+{
+    gui::GridExportService service(m_view, windowTitle(), m_env.ctx.messenger);
+    if (!m_env.ctx.state.projectPath.isEmpty())
+        service.setDirectory(QFileInfo(m_env.ctx.state.projectPath).absolutePath());
+    service.setSuggestedName(m_persons->currentField(0) + QLatin1Char('_') + m_persons->currentField(1) + QLatin1Char('_') +
+                             m_persons->currentField(2));
+    if (excel)
+        service.exportExcel();
+    else
+        service.exportHtml();
+}
+
+void TFrmListeMalik::onPrintClicked()
+{
+    m_env.ctx.state.ownerReportPerson = m_persons->currentId();
+    m_env.ctx.state.reportName = QStringLiteral("REPMALIK");
+    openReportWindow(m_env);
+}
+
+} // namespace orv::lists::forms

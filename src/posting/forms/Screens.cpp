@@ -1,0 +1,48 @@
+#include "posting/forms/Screens.h"
+
+#include "db/UnitDM.h"
+#include "gui/MdiChild.h"
+#include "gui/ScreenRegistry.h"
+#include "posting/PostingBuilder.h"
+#include "posting/forms/UnitFast.h"
+
+namespace orv::posting {
+namespace {
+
+// Builds the posting (asking first when the table has rows) and opens a new output window.
+void buildAndShow(gui::ScreenEnv& env, PostingMode mode)
+{
+    AppContext& ctx = env.ctx;
+    if (!ctx.dm || !ctx.dm->isConnected()) {
+        ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+        return;
+    }
+    const PostingResult r = PostingBuilder(ctx.dm->Conn(), ctx.state, ctx.messenger, ctx.progress).build(mode);
+    if (!r.ok())
+        return;
+    if (db::Dataset* aski = ctx.dm->dataset(QStringLiteral("ASKI")); aski && aski->isActive())
+        aski->refresh();
+    ctx.state.reportName = QStringLiteral("RPASKI");
+    // The output window opens its preview and grid beside itself; it keeps a copy of the place.
+    auto* placement = new gui::ScreenEnv(env);
+    auto* window = new TFrmFast(ctx, placement);
+    QObject::connect(window, &QObject::destroyed, [placement] { delete placement; });
+    gui::showMdiChild(env, window);
+}
+
+} // namespace
+
+void registerScreens(gui::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("RPASKI"), [](gui::ScreenEnv& env) { buildAndShow(env, PostingMode::Ordinary); });
+    registry.add(QStringLiteral("OrmanAski"), [](gui::ScreenEnv& env) { buildAndShow(env, PostingMode::Forest); });
+}
+
+namespace {
+// TEMPORARY until explicit registration lands
+const struct PostingScreensRegistration {
+    PostingScreensRegistration() { registerScreens(gui::ScreenRegistry::instance()); }
+} postingScreensRegistration;
+} // namespace
+
+} // namespace orv::posting

@@ -1,0 +1,66 @@
+#include "register/forms/Screens.h"
+
+#include "db/DbError.h"
+#include "db/UnitDM.h"
+#include "gui/ScreenRegistry.h"
+#include "register/LargeRegister.h"
+#include "register/PageMaintenance.h"
+#include "register/SmallRegister.h"
+
+#include <functional>
+
+namespace orv::reg {
+namespace {
+
+// Runs `command` on the open project; refreshes the open register datasets when it wrote.
+void onOpenProject(gui::ScreenEnv& env, const std::function<bool(db::Connection&, AppContext&)>& command)
+{
+    AppContext& ctx = env.ctx;
+    if (!ctx.dm || !ctx.dm->isConnected()) {
+        ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+        return;
+    }
+    try {
+        if (!command(ctx.dm->Conn(), ctx))
+            return;
+    } catch (const db::DbError& e) {
+        ctx.messenger.error(e.message());
+        return;
+    }
+    for (const char* name :
+         {"KUTUK_B", "MALIK_B", "K_KUTUK", "MALIK_K", "KUTUK_BB", "K_KUTUKB", "K_HAKLAR", "K_REHINLER", "K_BEYANLAR"})
+        if (auto* ds = ctx.dm->dataset(QString::fromLatin1(name)); ds && ds->isActive())
+            ds->refresh();
+}
+
+} // namespace
+
+void registerScreens(gui::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("BuyukKutuk"), [](gui::ScreenEnv& env) {
+        onOpenProject(env, [](db::Connection& c, AppContext& ctx) {
+            return prepareLargeRegister(c, ctx.messenger, ctx.progress).ok;
+        });
+    });
+    registry.add(QStringLiteral("KucukKutuk"), [](gui::ScreenEnv& env) {
+        onOpenProject(env, [](db::Connection& c, AppContext& ctx) {
+            return prepareSmallRegister(c, ctx.messenger, ctx.progress).ok;
+        });
+    });
+    registry.add(QStringLiteral("BosSayfaEkle"), [](gui::ScreenEnv& env) {
+        onOpenProject(env, [](db::Connection& c, AppContext& ctx) { return addBlankPages(c, ctx.messenger) > 0; });
+    });
+    registry.add(QStringLiteral("HaklariLinkle"), [](gui::ScreenEnv& env) {
+        onOpenProject(env,
+                      [](db::Connection& c, AppContext& ctx) { return linkPages(c, ctx.messenger, ctx.progress) > 0; });
+    });
+}
+
+namespace {
+// TEMPORARY until explicit registration lands
+const struct RegisterScreensAtStart {
+    RegisterScreensAtStart() { registerScreens(gui::ScreenRegistry::instance()); }
+} registerScreensAtStart;
+} // namespace
+
+} // namespace orv::reg
