@@ -63,11 +63,6 @@ QString blockParcel(const QVariant& ada, const QVariant& parsel)
                                        parsel.isNull() ? QString() : parsel.toString());
 }
 
-qint64 keyOf(db::Statement& st, int column)
-{
-    return st.isNull(column) ? std::numeric_limits<qint64>::min() : st.int64(column);
-}
-
 // Fills the parcel columns of a row from a parcel scan positioned on the parcel.
 void fillParcel(PostingRow& row, db::Statement& st, const QString& shb)
 {

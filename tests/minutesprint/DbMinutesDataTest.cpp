@@ -142,8 +142,9 @@ TEST_F(Fixture, ShippedTemplatesNameTheLocalityAndTheNature)
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         const QString text = doc.toPlainText();
         EXPECT_FALSE(text.contains(QStringLiteral("$PARSEL"), Qt::CaseInsensitive)) << kind.toStdString();
-        if (text.contains(QStringLiteral("mevkiinde")))
+        if (text.contains(QStringLiteral("mevkiinde"))) {
             EXPECT_TRUE(text.contains(QStringLiteral("Kavaklı mevkiinde"))) << kind.toStdString() << text.left(300).toStdString();
+        }
     }
 }
 

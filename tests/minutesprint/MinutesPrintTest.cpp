@@ -241,9 +241,10 @@ TEST_F(MinutesPrint, FrontSidesPrintTheAreaInHectaresMetresAndDecimetres)
             for (const QString& want : k.shown)
                 EXPECT_TRUE(front.contains(QLatin1Char('"') + want + QLatin1Char('"')))
                     << layout << ' ' << k.parcel << ' ' << want.toStdString();
-            if (k.parcel == 9)
+            if (k.parcel == 9) {
                 for (const char* hidden : {"-3-", "0300", "25"})
                     EXPECT_FALSE(has(front, hidden)) << layout << ' ' << hidden;
+            }
         }
 }
 
@@ -484,8 +485,9 @@ TEST_F(MinutesPrint, ParcelWithoutSavedTextPrintsItsStartedText)
     for (const char* layout : {"TUTANAK_ON", "TUTANAK_ARKA", "TUTANAK_DUBLEX"}) {
         const QStringList p = pages(QString::fromLatin1(layout), 11);
         ASSERT_FALSE(p.isEmpty()) << layout;
-        if (QString::fromLatin1(layout) != QLatin1String("TUTANAK_ARKA"))
+        if (QString::fromLatin1(layout) != QLatin1String("TUTANAK_ARKA")) {
             EXPECT_TRUE(has(p[0], "105")) << layout;
+        }
     }
     const QString back = pages(QStringLiteral("TUTANAK_ARKA"), 11).value(0);
     // The template of its kind, with its keywords filled in, and the signature line under it.
