@@ -3,6 +3,7 @@
 #include "common/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,26 @@ ProjectResult createProject(const QString& chosenName, Messenger& messenger, con
     return result;
 }
 
+QString projectDamage(const QString& path, bool full)
+{
+    db::Connection c;
+    try {
+        c.open(path, db::Connection::Mode::ReadOnly);
+    } catch (const db::DbError&) {
+        return {}; // not a database at all: the preparation reports it under its first object
+    }
+    try {
+        QStringList problems;
+        c.forEach(full ? QStringLiteral("PRAGMA integrity_check(20)") : QStringLiteral("PRAGMA quick_check(20)"), {},
+                  [&](db::Statement& st) { problems << st.text(0); });
+        if (problems.size() == 1 && problems.first() == QLatin1String("ok"))
+            return {};
+        return problems.join(QStringLiteral("; "));
+    } catch (const db::DbError& e) {
+        return e.message();
+    }
+}
+
 bool compactProject(const QString& path)
 {
     try {
@@ -183,7 +204,17 @@ ProjectResult openProject(const QString& chosenPath, Messenger& messenger, const
             return result;
     }
 
-    compactProject(path); // a failed compaction is silent: the file is opened as it is
+    // A damaged file is refused before anything is written into it: compaction, preparation and the
+    // commands after them would otherwise work on, and spread, the damage.
+    QString damage = projectDamage(path, false);
+    if (damage.isEmpty() && !compactProject(path))
+        damage = projectDamage(path, true); // a compaction that fails may point at damage the quick check skips
+    if (!damage.isEmpty()) {
+        messenger.error(QStringLiteral("Proje dosyası bozuk, açılmadı: %1\n%2\nSon sağlam yedeği \"Yedekten Al\" ile "
+                                       "geri yükleyiniz.")
+                            .arg(QDir::toNativeSeparators(path), damage));
+        return result;
+    }
 
     if (hooks.openProject && !hooks.openProject(path))
         return result;

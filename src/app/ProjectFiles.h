@@ -66,6 +66,11 @@ ProjectResult restoreProject(const QString& backupPath, const QString& newPath, 
 // Empty person fields become "." so that the person texts and sorts never meet NULL.
 void repairPersonFields(const QString& projectPath);
 
+// What the engine's own check finds wrong with a project file (the quick check, or the full one with
+// index contents), in its words; empty when the file is sound. A file that is not a database at all
+// gives nothing here: opening it fails later, under the first object of the data module.
+QString projectDamage(const QString& path, bool full);
+
 // Compacts a project file; returns false on failure and never throws.
 bool compactProject(const QString& path);
 

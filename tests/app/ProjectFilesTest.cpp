@@ -199,3 +199,39 @@ TEST(ProjectFiles, CliBackupAndRestore)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("Yedek dosyası bulunamadı"))) << r.err.toStdString();
 }
+
+TEST(ProjectFiles, ADamagedProjectIsRefusedAndLeftAsItWas)
+{
+    test::TempHome home;
+    const QString project = home.file(QStringLiteral("bozuk.tkdb"));
+    {
+        Connection c(project, Connection::Mode::ReadWriteCreate);
+        c.execScript(QStringLiteral("PRAGMA page_size=4096; VACUUM; CREATE TABLE T (X TEXT);"));
+        for (int i = 0; i < 400; ++i)
+            c.execute(QStringLiteral("INSERT INTO T VALUES (?)"), {QString(40, QLatin1Char('a' + i % 26))});
+    }
+    ASSERT_TRUE(app::projectDamage(project, false).isEmpty());
+    {
+        // A leaf page of T loses its page type: the schema still reads, the table does not.
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_GT(f.size(), 3 * 4096);
+        f.seek(2 * 4096);
+        f.write(QByteArray(1, '\x7f'));
+    }
+    const QByteArray before = [&] {
+        QFile f(project);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Opened opened;
+    RecordingMessenger m;
+    const auto r = app::openProject(project, m, opened.hooks());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(opened.paths.isEmpty());
+    ASSERT_EQ(m.texts().size(), 1);
+    EXPECT_TRUE(m.texts().first().startsWith(QStringLiteral("Proje dosyası bozuk, açılmadı:"))) << m.texts().first().toStdString();
+    EXPECT_TRUE(m.texts().first().contains(QStringLiteral("\"Yedekten Al\"")));
+    QFile f(project);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
