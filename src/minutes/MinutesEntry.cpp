@@ -1,6 +1,6 @@
 #include "minutes/MinutesEntry.h"
 
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 #include "db/Dataset.h"
 #include "db/UnitDM.h"
 

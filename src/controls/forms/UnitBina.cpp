@@ -1,6 +1,6 @@
 #include "controls/forms/UnitBina.h"
 
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"

@@ -1,6 +1,6 @@
 #include "controls/forms/UnitHarc.h"
 
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"

@@ -1,6 +1,6 @@
 #pragma once
 // "Toplu Harç Hesabı" (`TFrmHarc`): the bulk fee window with its three tabs. It gathers the
-// options and hands them to the fee runs of controls/UnitHarc.h.
+// options and hands them to the fee runs of controls/BulkFees.h.
 
 #include "common/AppContext.h"
 

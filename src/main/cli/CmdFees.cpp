@@ -2,7 +2,7 @@
 #include "Cli.h"
 
 #include "common/TurkishText.h"
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 #include "db/TypedInput.h"
 #include "db/Connection.h"
 #include "db/DbError.h"

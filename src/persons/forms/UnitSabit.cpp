@@ -3,7 +3,7 @@
 #include "common/AppContext.h"
 #include "common/Dates.h"
 #include "common/Messenger.h"
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 #include "db/BulkRecords.h"
 #include "db/DbError.h"
 #include "db/PersonFields.h"

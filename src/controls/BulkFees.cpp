@@ -1,4 +1,4 @@
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 
 #include "common/SwitchScope.h"
 #include "db/Connection.h"
