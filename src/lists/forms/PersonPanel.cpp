@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTableView>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace orv::lists::forms {
@@ -133,6 +135,32 @@ QString PersonPanel::currentField(int column) const
 int PersonPanel::personCount() const
 {
     return m_model->rowCount();
+}
+
+ParcelSide layOutPersonParcels(QWidget* screen, QToolBar* toolbar, QWidget* left)
+{
+    ParcelSide side;
+    side.model = new GridTableModel(screen);
+    side.view = new QTableView(screen);
+    side.view->setObjectName(QStringLiteral("GridParsel"));
+    side.view->setModel(side.model);
+    side.view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    side.footer = new QLabel(screen);
+    side.footer->setObjectName(QStringLiteral("LblToplam"));
+    auto* right = new QWidget(screen);
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addWidget(side.view, 1);
+    rl->addWidget(side.footer);
+    auto* split = new QSplitter(screen);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 2);
+    auto* layout = new QVBoxLayout(screen);
+    layout->addWidget(toolbar);
+    layout->addWidget(split, 1);
+    screen->resize(1100, 600);
+    return side;
 }
 
 } // namespace orv::lists::forms

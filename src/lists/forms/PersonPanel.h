@@ -6,9 +6,11 @@
 #include <QVariant>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
 class QTableView;
+class QToolBar;
 
 namespace orv::db {
 class Connection;
@@ -56,5 +58,14 @@ private:
     QLineEdit* m_soyad = nullptr;
     QLineEdit* m_babaad = nullptr;
 };
+
+// The parcel side of a person-and-parcels screen: a grid ("GridParsel") with a footer line
+// ("LblToplam") under it, beside `left` (the person list and its choices), the toolbar on top.
+struct ParcelSide {
+    GridTableModel* model = nullptr;
+    QTableView* view = nullptr;
+    QLabel* footer = nullptr;
+};
+ParcelSide layOutPersonParcels(QWidget* screen, QToolBar* toolbar, QWidget* left);
 
 } // namespace orv::lists::forms

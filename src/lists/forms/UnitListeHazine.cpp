@@ -48,26 +48,10 @@ TFrmListeHazine::TFrmListeHazine(gui::ScreenEnv& env, QWidget* parent) : QWidget
     ll->addWidget(m_persons, 1);
     ll->addWidget(options);
 
-    m_model = new GridTableModel(this);
-    m_view = new QTableView(this);
-    m_view->setObjectName(QStringLiteral("GridParsel"));
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("LblToplam"));
-    auto* right = new QWidget(this);
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->addWidget(m_view, 1);
-    rl->addWidget(m_footer);
-    auto* split = new QSplitter(this);
-    split->addWidget(left);
-    split->addWidget(right);
-    split->setStretchFactor(1, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar);
-    layout->addWidget(split, 1);
-    resize(1100, 600);
+    const ParcelSide side = layOutPersonParcels(this, toolbar, left);
+    m_model = side.model;
+    m_view = side.view;
+    m_footer = side.footer;
 
     connect(m_persons, &PersonPanel::personChanged, this, &TFrmListeHazine::loadParcels);
     connect(m_choice, &QButtonGroup::idClicked, this, &TFrmListeHazine::loadParcels);

@@ -42,26 +42,10 @@ TFrmListeMalik::TFrmListeMalik(gui::ScreenEnv& env, QWidget* parent) : QWidget(p
     toolbar->addWidget(m_all);
 
     m_persons = new PersonPanel(true, this);
-    m_model = new GridTableModel(this);
-    m_view = new QTableView(this);
-    m_view->setObjectName(QStringLiteral("GridParsel"));
-    m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("LblToplam"));
-    auto* right = new QWidget(this);
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->addWidget(m_view, 1);
-    rl->addWidget(m_footer);
-    auto* split = new QSplitter(this);
-    split->addWidget(m_persons);
-    split->addWidget(right);
-    split->setStretchFactor(1, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolbar);
-    layout->addWidget(split, 1);
-    resize(1100, 600);
+    const ParcelSide side = layOutPersonParcels(this, toolbar, m_persons);
+    m_model = side.model;
+    m_view = side.view;
+    m_footer = side.footer;
 
     connect(m_persons, &PersonPanel::personChanged, this, &TFrmListeMalik::loadParcels);
     connect(m_all, &QCheckBox::toggled, this, &TFrmListeMalik::loadParcels);
