@@ -3,7 +3,7 @@
 #include "common/AppState.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 #include "db/Connection.h"
 #include "db/SampleGenerator.h"
 #include "db/Template.h"

@@ -1,4 +1,4 @@
-#include "controls/UnitHarc.h"
+#include "controls/BulkFees.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Schema.h"
