@@ -4,7 +4,7 @@
 // works on a fresh copy of the area, so both sides do the same writes. Ratios are printed after
 // the table.
 
-#include "db/BulkRecords.h"
+#include "persons/BulkRecords.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 
@@ -18,6 +18,7 @@
 #include <string>
 
 using namespace orv::db;
+using namespace orv::persons;
 
 namespace {
 

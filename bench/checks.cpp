@@ -11,7 +11,7 @@
 #include "common/Progress.h"
 #include "controls/UndocumentedControl.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 
 #include <QTemporaryDir>
@@ -29,7 +29,7 @@ struct Area {
         path = orv::db::project::createProject(dir.filePath(QStringLiteral("kontrol")));
         orv::db::Connection c(path);
         orv::NullProgress p;
-        orv::db::generateSample(c, {20000, 1}, p);
+        orv::sample::generateSample(c, {20000, 1}, p);
     }
 };
 

@@ -2,7 +2,7 @@
 // declaration plus the generated rows, committed to disk.
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 
 #include <QTemporaryDir>
@@ -13,7 +13,7 @@ namespace {
 void BM_GenerateWorkArea(benchmark::State& state)
 {
     const int parcels = static_cast<int>(state.range(0));
-    orv::db::SampleSummary sum;
+    orv::sample::SampleSummary sum;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -22,7 +22,7 @@ void BM_GenerateWorkArea(benchmark::State& state)
         const QString path = orv::db::project::createProject(dir.filePath(QStringLiteral("alan")));
         orv::db::Connection c(path);
         orv::NullProgress progress;
-        sum = orv::db::generateSample(c, {parcels, 1}, progress);
+        sum = orv::sample::generateSample(c, {parcels, 1}, progress);
         c.close();
     }
     state.counters["parcels"] = sum.parcels;

@@ -6,7 +6,7 @@
 #include "db/Statement.h"
 #include "import/ParcelListImport.h"
 #include "import/ParcelListReader.h"
-#include "lists/GridExport.h"
+#include "grid/GridExport.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -16,11 +16,11 @@ using namespace orv;
 
 namespace {
 
-const lists::GridTable& ownerList()
+const grid::GridTable& ownerList()
 {
-    static const lists::GridTable table = [] {
-        using lists::ColumnType;
-        lists::GridTable t(QStringLiteral("Malik Listesi"),
+    static const grid::GridTable table = [] {
+        using grid::ColumnType;
+        grid::GridTable t(QStringLiteral("Malik Listesi"),
                            {{QStringLiteral("AD"), ColumnType::Text},
                             {QStringLiteral("SOYAD"), ColumnType::Text},
                             {QStringLiteral("BABAAD"), ColumnType::Text},
@@ -40,23 +40,23 @@ const lists::GridTable& ownerList()
     return table;
 }
 
-void exportTo(benchmark::State& state, lists::ExportFormat format)
+void exportTo(benchmark::State& state, grid::ExportFormat format)
 {
-    const lists::GridTable& t = ownerList();
+    const grid::GridTable& t = ownerList();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("liste") + lists::extensionOf(format));
+    const QString path = dir.filePath(QStringLiteral("liste") + grid::extensionOf(format));
     for (auto _ : state) {
-        const auto r = lists::writeGrid(t, path, format);
+        const auto r = grid::writeGrid(t, path, format);
         if (!r.ok)
             state.SkipWithError(r.error.toStdString().c_str());
     }
     state.SetItemsProcessed(state.iterations() * t.rowCount());
 }
 
-void BM_ExportSylk(benchmark::State& s) { exportTo(s, lists::ExportFormat::Sylk); }
-void BM_ExportCsv(benchmark::State& s) { exportTo(s, lists::ExportFormat::Csv); }
-void BM_ExportHtml(benchmark::State& s) { exportTo(s, lists::ExportFormat::Html); }
-void BM_ExportXlsx(benchmark::State& s) { exportTo(s, lists::ExportFormat::Xlsx); }
+void BM_ExportSylk(benchmark::State& s) { exportTo(s, grid::ExportFormat::Sylk); }
+void BM_ExportCsv(benchmark::State& s) { exportTo(s, grid::ExportFormat::Csv); }
+void BM_ExportHtml(benchmark::State& s) { exportTo(s, grid::ExportFormat::Html); }
+void BM_ExportXlsx(benchmark::State& s) { exportTo(s, grid::ExportFormat::Xlsx); }
 BENCHMARK(BM_ExportSylk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);

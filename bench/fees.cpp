@@ -5,7 +5,7 @@
 #include "common/Progress.h"
 #include "controls/BulkFees.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ struct Area {
         path = orv::db::project::createProject(dir.filePath(QStringLiteral("harc")));
         orv::db::Connection c(path);
         orv::NullProgress p;
-        orv::db::generateSample(c, {20000, 1}, p);
+        orv::sample::generateSample(c, {20000, 1}, p);
         c.execScript(QStringLiteral("UPDATE PARSEL SET KILITLI = 0, HARC_ORANI = 0, MUAF = 0;"));
     }
 };

@@ -4,11 +4,13 @@
 // - "Tüm Malikler" and the shared-parcel list read into their grids, against a bare prepared
 //   statement stepping over the same rows.
 // Prints the ratios after the runs.
+#include "app/Registration.h"
+#include "reports/ReportRegistry.h"
 #include "common/AppState.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "lists/OwnerLists.h"
 #include "lists/ReportDispatch.h"
@@ -34,6 +36,16 @@ using namespace orv;
 
 namespace {
 
+const reports::ReportRegistry& benchReports()
+{
+    static const reports::ReportRegistry registry = [] {
+        reports::ReportRegistry r;
+        app::registerAllReports(r);
+        return r;
+    }();
+    return registry;
+}
+
 QTemporaryDir* g_dir = nullptr;
 QString g_project;
 double g_engine = 0, g_raw = 0, g_allGrid = 0, g_allRaw = 0, g_shareGrid = 0, g_shareRaw = 0;
@@ -54,7 +66,7 @@ void BM_RpBelgesizToPdf(benchmark::State& state)
         NullProgress progress;
         AppState s;
         g_engine = timed([&] {
-            auto report = lists::prepareReport(c, nullptr, s, QStringLiteral("RPBELGESIZ"));
+            auto report = lists::prepareReport(benchReports(), c, nullptr, s, QStringLiteral("RPBELGESIZ"));
             reports::printToPdf(*report, QDir::temp().filePath(QStringLiteral("bench_rpbelgesiz.pdf")), messenger, progress);
         });
         g_pages = progress.value();
@@ -69,7 +81,7 @@ void BM_RawPdf(benchmark::State& state)
     {
         db::Connection c(g_project, db::Connection::Mode::ReadOnly);
         AppState s;
-        auto report = lists::prepareReport(c, nullptr, s, QStringLiteral("RPBELGESIZ"));
+        auto report = lists::prepareReport(benchReports(), c, nullptr, s, QStringLiteral("RPBELGESIZ"));
         reports::generateDocument(*report, doc);
     }
     for (auto _ : state) {
@@ -186,10 +198,10 @@ int main(int argc, char** argv)
     {
         db::Connection c(g_project);
         NullProgress progress;
-        db::SampleOptions o;
+        sample::SampleOptions o;
         o.parcels = 20000;
         o.seed = 7;
-        db::generateSample(c, o, progress);
+        sample::generateSample(c, o, progress);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

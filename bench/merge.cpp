@@ -6,7 +6,7 @@
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "merge/CopyInfo.h"
 #include "merge/ProjectMerge.h"
@@ -57,11 +57,11 @@ struct Areas {
         second = db::project::createProject(dir.filePath(QStringLiteral("iki.tkdb")));
         {
             db::Connection c(first);
-            db::generateSample(c, {kParcels, 1}, none);
+            sample::generateSample(c, {kParcels, 1}, none);
         }
         {
             db::Connection c(second);
-            db::generateSample(c, {kParcels, 2}, none);
+            sample::generateSample(c, {kParcels, 2}, none);
         }
         block = db::project::createProject(dir.filePath(QStringLiteral("ada.tkdb")));
         db::Connection c(block);

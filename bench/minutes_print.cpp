@@ -9,7 +9,7 @@
 #include "common/Progress.h"
 #include "common/Rtf.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "minutes/MinutesStore.h"
 #include "minutes/MinutesText.h"
@@ -19,6 +19,7 @@
 #include "reports/PageModel.h"
 #include "reports/PagePainter.h"
 #include "reports/ReportOutput.h"
+#include "app/Registration.h"
 #include "reports/ReportRegistry.h"
 
 #include <QGuiApplication>
@@ -51,7 +52,7 @@ Area& area(int parcels)
         const QString path = db::project::createProject(a->dir.filePath(QStringLiteral("alan")));
         a->c = std::make_unique<db::Connection>(path);
         NullProgress progress;
-        db::generateSample(*a->c, {parcels, 1}, progress);
+        sample::generateSample(*a->c, {parcels, 1}, progress);
         // A parcel from the middle of the area, with its text saved as the user would.
         a->parcel = a->c->scalar(QStringLiteral("SELECT ID FROM PARSEL ORDER BY ID LIMIT 1 OFFSET ?"), {parcels / 2}).toLongLong();
         QStringList lines;
@@ -103,8 +104,9 @@ BENCHMARK(BM_ExpandEveryKeyword)->Arg(50)->Arg(20000)->Unit(benchmark::kMillisec
 void BM_PrintDuplexToPdf(benchmark::State& state)
 {
     Area& a = area(int(state.range(0)));
-    const reports::ReportRegistry::Entry* duplex =
-        reports::ReportRegistry::instance().find(minutes::layouts::duplexLayoutName());
+    reports::ReportRegistry registry;
+    app::registerAllReports(registry);
+    const reports::ReportRegistry::Entry* duplex = registry.find(minutes::layouts::duplexLayoutName());
     const QString pdf = a.dir.filePath(QStringLiteral("tutanak.pdf"));
     RecordingMessenger messenger;
     NullProgress progress;
@@ -122,9 +124,10 @@ BENCHMARK(BM_PrintDuplexToPdf)->Arg(50)->Arg(20000)->Unit(benchmark::kMillisecon
 void BM_RawPdfOfTheSamePages(benchmark::State& state)
 {
     Area& a = area(50);
+    reports::ReportRegistry registry;
+    app::registerAllReports(registry);
     reports::ReportEnv env{*a.c, nullptr, {{QStringLiteral("PARCEL"), QString::number(a.parcel)}}};
-    std::unique_ptr<reports::Report> report =
-        reports::ReportRegistry::instance().find(minutes::layouts::duplexLayoutName())->build(env);
+    std::unique_ptr<reports::Report> report = registry.find(minutes::layouts::duplexLayoutName())->build(env);
     reports::Document document;
     reports::generateDocument(*report, document);
     const QString pdf = a.dir.filePath(QStringLiteral("ham.pdf"));

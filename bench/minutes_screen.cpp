@@ -11,7 +11,7 @@
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "db/UnitDM.h"
 #include "db/rules/RecordRules.h"
@@ -47,7 +47,7 @@ struct Area {
         path = db::project::createProject(dir.filePath(QStringLiteral("alan")));
         {
             db::Connection c(path);
-            db::generateSample(c, {parcels, 1}, progress);
+            sample::generateSample(c, {parcels, 1}, progress);
         }
         ctx.dm = &dm;
         db::rules::attachRecordRules(dm, ctx);

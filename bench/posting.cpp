@@ -7,13 +7,14 @@
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "posting/PostingBuilder.h"
 #include "reports/Generator.h"
 #include "reports/Layout.h"
 #include "reports/PageModel.h"
 #include "reports/ReportOutput.h"
+#include "app/Registration.h"
 #include "reports/ReportRegistry.h"
 #include "reports/TextMeasure.h"
 
@@ -40,7 +41,7 @@ struct Area {
         path = db::project::createProject(dir.filePath(QStringLiteral("aski")));
         db::Connection c(path);
         NullProgress p;
-        db::generateSample(c, {20000, 1}, p);
+        sample::generateSample(c, {20000, 1}, p);
     }
 };
 
@@ -102,7 +103,12 @@ void BM_BareInsertSelect(benchmark::State& state)
 std::unique_ptr<reports::Report> postingList(db::Connection& c)
 {
     reports::ReportEnv env{c, nullptr, {{QStringLiteral("TABLE"), QStringLiteral("ASKI")}}};
-    return reports::ReportRegistry::instance().find(QStringLiteral("ASKI_DAR"))->build(env);
+    static const reports::ReportRegistry registry = [] {
+        reports::ReportRegistry r;
+        app::registerAllReports(r);
+        return r;
+    }();
+    return registry.find(QStringLiteral("ASKI_DAR"))->build(env);
 }
 
 void BM_PostingListToPdf(benchmark::State& state)

@@ -10,7 +10,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/ProjectPreparer.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
@@ -42,7 +42,7 @@ const QString& baseProject()
         const QString p = project::createProject(workDir().filePath(QStringLiteral("base.tkdb")));
         Connection c(p);
         orv::NullProgress progress;
-        generateSample(c, SampleOptions{kParcels, 1}, progress);
+        orv::sample::generateSample(c, orv::sample::SampleOptions{kParcels, 1}, progress);
         return p;
     }();
     return path;

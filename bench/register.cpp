@@ -4,7 +4,7 @@
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Statement.h"
 #include "db/Template.h"
 #include "register/LargeRegister.h"
@@ -28,7 +28,7 @@ struct Area {
         path = orv::db::project::createProject(dir.filePath(QStringLiteral("kutuk")));
         orv::db::Connection c(path);
         orv::NullProgress p;
-        orv::db::generateSample(c, {20000, 1}, p);
+        orv::sample::generateSample(c, {20000, 1}, p);
         // Every parcel gets as many pages as its owners need after the pages of the parcels before.
         c.execScript(QStringLiteral(
             "UPDATE PARSEL SET TESCIL_TRH = '2024-06-03', CILT = NULL, SAYFA = NULL;"

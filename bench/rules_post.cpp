@@ -4,7 +4,7 @@
 // moved to its place instead of re-reading and re-sorting the whole parcel table.
 #include "common/AppContext.h"
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "db/UnitDM.h"
 #include "db/rules/RecordRules.h"
@@ -35,10 +35,10 @@ struct Area {
         path = db::project::createProject(dir.filePath(QStringLiteral("alan")));
         {
             db::Connection c(path);
-            db::SampleOptions o;
+            sample::SampleOptions o;
             o.parcels = parcels;
             o.seed = 7;
-            db::generateSample(c, o, progress);
+            sample::generateSample(c, o, progress);
             // One parcel in the middle of the order carries the rows the posts change.
             parcelId = c.scalar(QStringLiteral("SELECT ID FROM PARSEL ORDER BY ADA, PARSEL LIMIT 1 OFFSET ?"), {parcels / 2});
             c.execute(QStringLiteral("UPDATE PARSEL SET KILITLI = 0, TESPIT = 4, EDINIM = 1 WHERE ID = ?"), {parcelId});

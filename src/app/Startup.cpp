@@ -23,12 +23,6 @@ const QStringList& startupOrder()
     return order;
 }
 
-StartupRegistry& StartupRegistry::instance()
-{
-    static StartupRegistry r;
-    return r;
-}
-
 void StartupRegistry::add(const QString& instanceName, StartupCreator create)
 {
     m_entries.push_back({instanceName, std::move(create)});
@@ -45,9 +39,9 @@ void StartupSequence::add(const QString& instanceName, std::function<void()> cre
     m_steps.insert(at, Step{instanceName, std::move(create)});
 }
 
-void StartupSequence::addRegistered(StartupEnv& env)
+void StartupSequence::addRegistered(const StartupRegistry& registry, StartupEnv& env)
 {
-    for (const auto& e : StartupRegistry::instance().entries()) {
+    for (const auto& e : registry.entries()) {
         StartupCreator create = e.create;
         add(e.instanceName, [&env, create] { create(env); });
     }

@@ -3,8 +3,8 @@
 // objects that live for the whole run, each created in its own guard and in a fixed order. When one
 // fails, a message names its instance and start-up goes on with the next.
 //
-// The main window is added by main(); the data module and the print windows contribute their step
-// with a static StartupRegistrar in their own file, so that nobody edits main() to join.
+// The main window is added by main(); every further step (the data module, print windows) is
+// registered under its instance name in app::registerAllStartupSteps (app/Registration.h).
 
 #include "common/AppContext.h"
 #include "common/Messenger.h"
@@ -31,7 +31,6 @@ using StartupCreator = std::function<void(StartupEnv&)>;
 
 class StartupRegistry {
 public:
-    static StartupRegistry& instance();
     void add(const QString& instanceName, StartupCreator create);
     struct Entry {
         QString instanceName;
@@ -43,20 +42,13 @@ private:
     std::vector<Entry> m_entries;
 };
 
-struct StartupRegistrar {
-    StartupRegistrar(const QString& instanceName, StartupCreator create)
-    {
-        StartupRegistry::instance().add(instanceName, std::move(create));
-    }
-};
-
 class StartupSequence {
 public:
     // A step fails by throwing. Steps run in the rank of their instance name in startupOrder();
     // names outside it run last, in the order they were added.
     void add(const QString& instanceName, std::function<void()> create);
-    // Adds every registered step, bound to env (which must outlive run()).
-    void addRegistered(StartupEnv& env);
+    // Adds every step of the registry, bound to env (which must outlive run()).
+    void addRegistered(const StartupRegistry& registry, StartupEnv& env);
     QStringList names() const;
     // Runs every step; returns the instance names that failed (each was reported to messenger).
     QStringList run(Messenger& messenger) const;

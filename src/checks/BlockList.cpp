@@ -5,7 +5,7 @@
 
 namespace orv::checks {
 
-lists::GridTable blockList(db::Connection& conn)
+grid::GridTable blockList(db::Connection& conn)
 {
     return lists::queryGrid(conn, QStringLiteral("Ada Listesi"),
                             QStringLiteral("SELECT PARSEL.ADA, COUNT(PARSEL.PARSEL) AS PARSEL_ADEDI FROM PARSEL"
@@ -24,7 +24,7 @@ QString surnameClashSql()
                           " ORDER BY P.ADA, P.PARSEL");
 }
 
-lists::GridTable surnameClashes(db::Connection& conn)
+grid::GridTable surnameClashes(db::Connection& conn)
 {
     return lists::queryGrid(conn, QStringLiteral("Maliklerle Bilirkişi/muhtar Soyadı Çakışanlar"), surnameClashSql());
 }

@@ -3,7 +3,7 @@
 // surname of the parcel's headman or of one of its local experts
 // ("Maliklerle Bilirkişi/muhtar Soyadı Çakışanlar").
 
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 namespace orv::db {
 class Connection;
@@ -12,13 +12,13 @@ class Connection;
 namespace orv::checks {
 
 // ADA, PARSEL_ADEDI by block.
-lists::GridTable blockList(db::Connection& conn);
+grid::GridTable blockList(db::Connection& conn);
 
 // The distinct (ADA, PARSEL) where an owner's surname equals the surname of any official recorded
 // on the parcel (MUHTAR, BKISI1..3); a parcel lacking some officials is still examined with those it
 // has. Compared without case under Turkish folding, blanks around trimmed; empty and "." surnames
 // never clash.
 QString surnameClashSql();
-lists::GridTable surnameClashes(db::Connection& conn);
+grid::GridTable surnameClashes(db::Connection& conn);
 
 } // namespace orv::checks

@@ -78,17 +78,17 @@ ReportFile writeReport(const QString& fileName, const QString& path, AppState& s
 
 } // namespace
 
-lists::GridTable duplicateParcels(db::Connection& conn)
+grid::GridTable duplicateParcels(db::Connection& conn)
 {
     return lists::queryGrid(conn, QStringLiteral("Çift Girilmiş Parseller"), QLatin1String(kDuplicates));
 }
 
-lists::GridTable parcelsWithoutMinutes(db::Connection& conn)
+grid::GridTable parcelsWithoutMinutes(db::Connection& conn)
 {
     return lists::queryGrid(conn, QStringLiteral("Tutanağı Eksik Olan Parseller"), QLatin1String(kNoMinutes));
 }
 
-lists::GridTable parcelsWithSeveralMinutesPages(db::Connection& conn)
+grid::GridTable parcelsWithSeveralMinutesPages(db::Connection& conn)
 {
     return lists::queryGrid(conn, QStringLiteral("Tutanağı 1 Sayfadan Fazla Olan Parseller"),
                             QStringLiteral("SELECT P.ADA, P.PARSEL, COUNT(*) AS TutanakSayisi FROM PARSEL P"

@@ -8,7 +8,7 @@
 #include "common/AppState.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,12 +21,12 @@ namespace orv::checks {
 
 // "Çift Girilmiş Parseller": every parcel whose (ADA, PARSEL) occurs more than once, with ADA,
 // PARSEL, Pafta, Ha, m, dm, by block, then parcel.
-lists::GridTable duplicateParcels(db::Connection& conn);
+grid::GridTable duplicateParcels(db::Connection& conn);
 
 // "Tutanak Kontrolü", first radio: parcels without a minutes page (ADA, PARSEL, PAFTA, Ha, m, dm).
-lists::GridTable parcelsWithoutMinutes(db::Connection& conn);
+grid::GridTable parcelsWithoutMinutes(db::Connection& conn);
 // Second radio: parcels with more than one minutes page (ADA, PARSEL, TutanakSayisi).
-lists::GridTable parcelsWithSeveralMinutesPages(db::Connection& conn);
+grid::GridTable parcelsWithSeveralMinutesPages(db::Connection& conn);
 
 inline const QString kCheckListFile = QStringLiteral("Kontrol_listesi.txt");
 inline const QString kGapListFile = QStringLiteral("eksik_parsel_listesi.txt");

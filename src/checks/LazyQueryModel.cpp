@@ -32,7 +32,7 @@ void LazyQueryModel::setQuery(db::Connection& connection, const QString& sql, co
     for (int c = 0; c < m_statement->columnCount(); ++c) {
         const QString decl = m_statement->columnDeclType(c);
         m_columns.push_back({m_statement->columnName(c),
-                             decl.isEmpty() ? lists::ColumnType::Text : lists::columnTypeOfDeclared(decl)});
+                             decl.isEmpty() ? grid::ColumnType::Text : lists::columnTypeOfDeclared(decl)});
     }
     endResetModel();
     fetchMore();
@@ -53,7 +53,7 @@ QVariant LazyQueryModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()))
         return {};
     const QVariant& v = m_rows[static_cast<size_t>(index.row())].value(index.column());
-    if (role == lists::kExportValueRole)
+    if (role == grid::kExportValueRole)
         return v;
     if (role == Qt::DisplayRole) {
         if (v.typeId() == QMetaType::Double)
@@ -70,7 +70,7 @@ QVariant LazyQueryModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation == Qt::Horizontal && section >= 0 && section < static_cast<int>(m_columns.size())) {
         if (role == Qt::DisplayRole)
             return m_columns[static_cast<size_t>(section)].title;
-        if (role == lists::kExportColumnTypeRole)
+        if (role == grid::kExportColumnTypeRole)
             return static_cast<int>(m_columns[static_cast<size_t>(section)].type);
     }
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -1,9 +1,9 @@
 #pragma once
 // A read-only table model over one statement that reads its rows a batch at a time as the grid
 // scrolls (canFetchMore/fetchMore), so a query of many thousand rows shows its first screen at once.
-// An export through lists::ModelGridSource fetches the rest. The connection must outlive the model.
+// An export through grid::ModelGridSource fetches the rest. The connection must outlive the model.
 
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QAbstractTableModel>
 #include <QVariantList>
@@ -37,7 +37,7 @@ public:
 
 private:
     std::unique_ptr<db::Statement> m_statement;
-    std::vector<lists::GridColumn> m_columns;
+    std::vector<grid::GridColumn> m_columns;
     std::vector<QVariantList> m_rows;
     bool m_atEnd = true;
     int m_batch = 256;

@@ -69,13 +69,13 @@ SqlWithParams emptySharesSql()
             {}};
 }
 
-lists::GridTable runParcelQuery(db::Connection& conn, const ParcelQueryCriteria& criteria)
+grid::GridTable runParcelQuery(db::Connection& conn, const ParcelQueryCriteria& criteria)
 {
     const SqlWithParams q = parcelQuerySql(criteria);
     return lists::queryGrid(conn, QStringLiteral("Parsel Sorgulama"), q.sql, q.params);
 }
 
-lists::GridTable emptyShares(db::Connection& conn)
+grid::GridTable emptyShares(db::Connection& conn)
 {
     const SqlWithParams q = emptySharesSql();
     return lists::queryGrid(conn, QStringLiteral("Hissesi Boş Olanlar"), q.sql, q.params);

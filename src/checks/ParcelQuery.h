@@ -5,7 +5,7 @@
 // the owner rows without a share instead. The window has its own query, so no other screen's
 // list changes under it.
 
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,8 +45,8 @@ SqlWithParams parcelQuerySql(const ParcelQueryCriteria& criteria);
 // ADA, PARSEL, AD, SOYAD, BABAAD, PAY, VIST_PAY of the owner rows whose share or group share is empty or 0.
 SqlWithParams emptySharesSql();
 
-lists::GridTable runParcelQuery(db::Connection& conn, const ParcelQueryCriteria& criteria);
-lists::GridTable emptyShares(db::Connection& conn);
+grid::GridTable runParcelQuery(db::Connection& conn, const ParcelQueryCriteria& criteria);
+grid::GridTable emptyShares(db::Connection& conn);
 
 // The pick lists of the criteria panel.
 struct PickLists {

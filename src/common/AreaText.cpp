@@ -6,9 +6,11 @@
 
 namespace orv::area {
 
-AreaTexts areaTexts(double squareMetres)
+AreaTexts areaTexts(std::optional<double> squareMetres)
 {
-    const double r = std::fabs(rounding::roundHalfEven(squareMetres, 2));
+    if (!squareMetres || *squareMetres == 0.0)
+        return {};
+    const double r = std::fabs(rounding::roundHalfEven(*squareMetres, 2));
     // Whole hundredths are exact in a 64-bit integer for any area a parcel can have.
     const long long cents = std::llround(r * 100.0);
     const long long hectares = cents / 1000000;
@@ -29,6 +31,7 @@ AreaTexts areaTexts(double squareMetres)
     t.m = QString(reinterpret_cast<const QChar*>(m), 4);
     const char16_t dm[2] = {char16_t(u'0' + decimetres / 10), char16_t(u'0' + decimetres % 10)};
     t.dm = QString(reinterpret_cast<const QChar*>(dm), 2);
+    t.fits = t.ha.size() <= 6;
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/TypedInput.h"
+#include "db/rules/FeeRate.h"
 
 #include <QStringList>
 
@@ -40,7 +41,7 @@ FeeRates readFeeRates(db::Connection& conn)
 }
 
 BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, AppState& state, Messenger& messenger,
-                         Progress& progress, const ParcelRulesFn& parcelRules)
+                         Progress& progress)
 {
     BulkFeeResult result;
     const bool natureTab = request.mode == BulkFeeRequest::Mode::NatureLocality;
@@ -149,12 +150,9 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
         values[QStringLiteral("MUAF")] = fee.exempt ? 1 : 0;
         values[QStringLiteral("HARC_ORANI")] = fee.rate;
         values[QStringLiteral("HAZIR_BULUNAN")] = fee.rateFromTable ? QVariant(fee.ownerPresent ? 1 : 0) : r.present;
-        // The parcel post rule: a parcel left without a rate (an exempt one) takes the rate of an
-        // untitled parcel whose owner was absent.
-        if (!(fee.rate > 0))
-            values[QStringLiteral("HARC_ORANI")] = rates.bilmTapulusuz;
-        if (parcelRules)
-            parcelRules(values);
+        // A parcel left without a rate (an exempt one) takes the default of the parcel post.
+        if (const auto rate = db::rules::defaultFeeRate(fee.rate, rates.bilmTapulusuz))
+            values[QStringLiteral("HARC_ORANI")] = *rate;
         update.reset();
         update.bindAll({values.value(QStringLiteral("BIRIM_M2")), values.value(QStringLiteral("HARCA_ESAS_DEGER")),
                         values.value(QStringLiteral("TUTAR")), values.value(QStringLiteral("MUAF")),

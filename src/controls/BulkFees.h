@@ -44,14 +44,9 @@ struct BulkFeeResult {
     int lockedSkipped = 0;
 };
 
-// The derived columns a parcel post would set (the parcel rules), applied to a row the fee run is
-// about to write. Receives the parcel's stored values and the fee results by column name and may
-// change them. Empty: no rule runs.
-using ParcelRulesFn = std::function<void(QVariantMap& row)>;
-
 // The bulk fee run. BlgUyar is switched off for the run and restored however it ends.
 BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, AppState& state, Messenger& messenger,
-                         Progress& progress, const ParcelRulesFn& parcelRules = {});
+                         Progress& progress);
 
 // The HARC row (zeros when there is none).
 FeeRates readFeeRates(db::Connection& conn);

@@ -27,7 +27,7 @@ QString mismatchSql()
            QLatin1String(kMismatch) + QStringLiteral(" ORDER BY P.ADA, P.PARSEL, P.ID");
 }
 
-lists::GridTable mismatchList(db::Connection& conn)
+grid::GridTable mismatchList(db::Connection& conn)
 {
     return lists::queryGrid(conn, QStringLiteral("Belgesiz Miktarı Yüzölçümden Farklı Olanlar"), mismatchSql());
 }
@@ -77,7 +77,7 @@ QString limitListSql(const AppState& state)
            QStringLiteral(" > ? ORDER BY K.AD COLLATE TR, K.SOYAD COLLATE TR, K.BABAAD COLLATE TR, K.KISI_ID");
 }
 
-lists::GridTable limitList(db::Connection& conn, const AppState& state)
+grid::GridTable limitList(db::Connection& conn, const AppState& state)
 {
     return lists::queryGrid(conn, QStringLiteral("Belgesiz Miktarı 100 Dönümü Geçenler"), limitListSql(state),
                             {kUndocumentedLimit});

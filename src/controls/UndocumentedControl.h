@@ -11,7 +11,7 @@
 #include "common/AppState.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QList>
 #include <QString>
@@ -30,7 +30,7 @@ constexpr double kUndocumentedLimit = 100000.0;
 // irrigated + dry (compared to the square decimetre). Columns ADA, PARSEL, YUZOLCUM, Ha, m, dm,
 // BELGESIZ_SULU, BELGESIZ_KURU, BELGESIZ_TOPLAM, TESPIT_TURU; by block, then parcel.
 QString mismatchSql();
-lists::GridTable mismatchList(db::Connection& conn);
+grid::GridTable mismatchList(db::Connection& conn);
 
 struct EqualizeResult {
     bool done = false; // false when the question was answered "Hayır"
@@ -46,7 +46,7 @@ EqualizeResult equalizeUndocumented(db::Connection& conn, Messenger& messenger);
 // first name, surname, father's name. The amount comes from the owner rows or the undocumented
 // records as the switch says (common/UndocumentedSource.h).
 QString limitListSql(const AppState& state);
-lists::GridTable limitList(db::Connection& conn, const AppState& state);
+grid::GridTable limitList(db::Connection& conn, const AppState& state);
 
 // The distinct block numbers of the parcels, ascending (the check list of TFrmKuru).
 QList<qint64> blockNumbers(db::Connection& conn);

@@ -1,6 +1,7 @@
 #include "db/Dataset.h"
 
 #include "db/DatasetInternal.h"
+#include "db/Schema.h"
 
 #include "common/Dates.h"
 #include "common/TurkishText.h"
@@ -21,7 +22,7 @@ const QString kRowIdField = QStringLiteral("__ROWID");
 
 } // namespace
 
-using datasetvalues::quoted;
+using schema::quoted;
 
 Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
     : QObject(parent), m_conn(&connection), m_name(name)

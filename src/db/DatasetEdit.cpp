@@ -3,12 +3,13 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/DatasetInternal.h"
+#include "db/Schema.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 
 namespace orv::db {
 
-using datasetvalues::quoted;
+using schema::quoted;
 
 // ---------------------------------------------------------------- editing
 

@@ -15,14 +15,7 @@ struct Dataset::Row {
 
 namespace orv::db::datasetvalues {
 
-// An identifier quoted for SQL.
-inline QString quoted(const QString& name)
-{
-    QString n = name;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
+// Numbers and booleans compare as numbers.
 bool isNumeric(const QVariant& v);
 // Null first, then numbers, dates and texts (Turkish order) in their own order.
 int compareValues(const QVariant& a, const QVariant& b);

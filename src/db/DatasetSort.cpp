@@ -4,6 +4,7 @@
 #include "db/DatasetText.h"
 #include "db/DatasetInternal.h"
 #include "db/DbError.h"
+#include "db/ValueKind.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -15,18 +16,7 @@ namespace datasetvalues {
 
 bool isNumeric(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return isNumber(v) || v.typeId() == QMetaType::Bool;
 }
 
 int compareValues(const QVariant& a, const QVariant& b)

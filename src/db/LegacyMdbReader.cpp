@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/Schema.h"
 
 #include <QDate>
 #include <QDir>
@@ -112,12 +113,6 @@ struct PageSource {
     static int close(void*) { return 0; }
 };
 
-QString quoteIdent(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
 
 // The Jet SQL name of a column's type, kept as the declared type so later code can test the old
 // shapes ("LONG", "DOUBLE", "VARCHAR(50)", "LONGTEXT", …).
@@ -429,7 +424,7 @@ private:
             c.col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
             const QString name = QString::fromUtf8(c.col->name);
             c.decl = jetTypeName(c.col, jet3);
-            QString def = quoteIdent(name) + QLatin1Char(' ');
+            QString def = schema::quoted(name) + QLatin1Char(' ');
             // A lone autonumber key becomes SQLite's row id, so new rows get their numbers as before.
             if (c.col->is_long_auto && primaryKey.size() == 1 && primaryKey.first() == name) {
                 def += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -438,17 +433,17 @@ private:
                 def += c.decl;
             }
             defs << def;
-            names << quoteIdent(name);
+            names << schema::quoted(name);
             params << QStringLiteral("?%1").arg(i + 1);
         }
         if (!primaryKey.isEmpty()) {
             QStringList quoted;
             for (const auto& k : primaryKey)
-                quoted << quoteIdent(k);
+                quoted << schema::quoted(k);
             defs << QStringLiteral("PRIMARY KEY (%1)").arg(quoted.join(QStringLiteral(", ")));
         }
         const QString tableName = QString::fromUtf8(table->name);
-        m_out.execScript(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdent(tableName), defs.join(QStringLiteral(", "))));
+        m_out.execScript(QStringLiteral("CREATE TABLE %1 (%2)").arg(schema::quoted(tableName), defs.join(QStringLiteral(", "))));
 
         // Booleans live in the row's null mask; libmdb hands them over through a bound text.
         for (unsigned i = 0; i < table->num_cols; ++i) {
@@ -457,7 +452,7 @@ private:
         }
 
         Statement insert(m_out, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(quoteIdent(tableName), names.join(QStringLiteral(", ")),
+                                    .arg(schema::quoted(tableName), names.join(QStringLiteral(", ")),
                                          params.join(QStringLiteral(", "))));
         mdb_rewind_table(table);
         qint64 rows = 0;

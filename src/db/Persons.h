@@ -1,7 +1,8 @@
 #pragma once
 // Person records across the project: where a person is named (every person column of every table),
-// the merge of two person records into one, the deletion check and the surname clash of an owner
-// with the officials of the parcel. Screens and commands share these so they behave alike.
+// the deletion check, the surname clash of an owner with the officials of the parcel and "Kişi Bul".
+// Record rules, screens and commands share these so they behave alike. Merging two persons is
+// persons/PersonMerge.h.
 
 #include <QString>
 #include <QVariant>
@@ -34,21 +35,6 @@ std::vector<PersonColumn> personColumns(const Connection& c);
 bool isPersonReferenced(Connection& c, qlonglong personId);
 
 inline QString personInUseMessage() { return QStringLiteral("Bu kişi kayıtlarda kullanılmaktadır, silinemez!!!"); }
-inline QString samePersonMessage() { return QStringLiteral("Aynı kişi kaydı birleştirilemez!!!"); }
-
-// Reads a person id typed into a box: empty or not a whole positive number gives nothing.
-std::optional<qlonglong> parsePersonId(const QString& text);
-
-// Replaces `gone` by `keep` in every person column and deletes `gone`, in one transaction; throws
-// DbError (nothing changed) on failure. Returns the number of rows whose person was replaced.
-// Validation is the caller's (see mergePersonsAsk).
-int mergePersons(Connection& c, qlonglong keep, qlonglong gone);
-
-// The whole "Birleştir" run: checks the ids (same or empty: "Aynı kişi kaydı birleştirilemez!!!";
-// person 1 is never removed; both must exist), asks the question, merges and reports. Returns true
-// when the merge was done (the caller then prepares the data module again).
-bool mergePersonsAsk(Connection& c, Messenger& messenger, const QString& keepText, const QString& goneText);
-
 // The clash text when the owner's surname equals (Turkish case folding) the surname of the
 // parcel's headman or one of its three local experts; empty otherwise.
 QString surnameClashMessage(Connection& c, const QVariant& parcelId, const QVariant& ownerPersonId);

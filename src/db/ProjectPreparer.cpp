@@ -420,14 +420,10 @@ private:
         Statement update(m_c, QStringLiteral("UPDATE PARSEL SET Ha = ?1, m = ?2, dm = ?3 WHERE rowid = ?4"));
         m_c.forEach(QStringLiteral("SELECT rowid, YUZOLCUM, Ha, m, dm FROM PARSEL WHERE YUZOLCUM IS NOT NULL"), {},
                     [&](Statement& st) {
-                        const double area = st.real(1);
-                        QString ha, m, dm;
-                        if (area != 0.0) {
-                            const auto t = area::areaTexts(area);
-                            ha = t.ha;
-                            m = t.m;
-                            dm = t.dm;
-                        }
+                        const area::AreaTexts t = area::areaTexts(st.real(1));
+                        const QString& ha = t.ha;
+                        const QString& m = t.m;
+                        const QString& dm = t.dm;
                         auto same = [&](int col, const QString& want) {
                             return want.isNull() ? st.isNull(col) : (!st.isNull(col) && st.text(col) == want);
                         };

@@ -4,10 +4,10 @@
 // \N is an empty (NULL) value. Share values are computed from their texts, not typed.
 #include "common/Rounding.h"
 #include "db/Connection.h"
+#include "db/KeywordRows.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
 #include "db/Template.h"
-#include "minutes/MinutesText.h"
 
 namespace orv::db::project {
 namespace {
@@ -202,7 +202,7 @@ void insertSeedRows(Connection& connection)
     // The keyword rows the shipped minutes templates use, so a new project expands every keyword.
     Statement rapor(connection,
                     QStringLiteral("INSERT INTO KOD_RAPOR (RAPOR_ADI, \"KEY\", Tip, \"Table\", Field) VALUES (?, ?, ?, ?, ?)"));
-    for (const minutes::KeywordDef& row : minutes::standardKeywordRows()) {
+    for (const KeywordDef& row : standardKeywordRows()) {
         rapor.reset();
         rapor.bindAll({QStringLiteral("TUTANAK"), row.key, row.tip, row.table, row.field});
         rapor.exec();

@@ -3,6 +3,7 @@
 #include "common/Dates.h"
 #include "db/DbError.h"
 #include "db/TypedInput.h"
+#include "db/ValueKind.h"
 #include "gui/TypedEntry.h"
 
 namespace orv::gui {
@@ -156,7 +157,7 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
             return v.toBool() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+        if (db::isNumber(v))
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     case ValueRole:

@@ -16,13 +16,13 @@
 namespace orv::gui {
 namespace {
 
-using lists::ExportFormat;
+using grid::ExportFormat;
 
 // The rows of a grid that its view shows: a row the view hides (a screen's narrowing) is not
 // exported.
-class ShownRowsSource : public lists::GridSource {
+class ShownRowsSource : public grid::GridSource {
 public:
-    ShownRowsSource(std::unique_ptr<lists::GridSource> all, const QTableView& view) : m_all(std::move(all))
+    ShownRowsSource(std::unique_ptr<grid::GridSource> all, const QTableView& view) : m_all(std::move(all))
     {
         const int rows = m_all->rowCount();
         m_rows.reserve(static_cast<size_t>(rows));
@@ -32,12 +32,12 @@ public:
     }
     QString caption() const override { return m_all->caption(); }
     int columnCount() const override { return m_all->columnCount(); }
-    lists::GridColumn column(int index) const override { return m_all->column(index); }
+    grid::GridColumn column(int index) const override { return m_all->column(index); }
     int rowCount() const override { return static_cast<int>(m_rows.size()); }
     QVariant value(int row, int column) const override { return m_all->value(m_rows.at(static_cast<size_t>(row)), column); }
 
 private:
-    std::unique_ptr<lists::GridSource> m_all;
+    std::unique_ptr<grid::GridSource> m_all;
     std::vector<int> m_rows;
 };
 
@@ -59,7 +59,7 @@ std::optional<ExportFormat> formatOfFilter(const QString& filter)
         return std::nullopt;
     QString pattern = filter.mid(star + 1);
     pattern.chop(pattern.endsWith(QLatin1Char(')')) ? 1 : 0);
-    return lists::formatFromFileName(pattern.trimmed());
+    return grid::formatFromFileName(pattern.trimmed());
 }
 
 } // namespace
@@ -80,7 +80,7 @@ QStringList GridExportService::htmlFilters()
     return {QStringLiteral("HTML (*.html)")};
 }
 
-std::unique_ptr<lists::GridSource> GridExportService::gridOf(QAbstractItemView* view, const QString& caption)
+std::unique_ptr<grid::GridSource> GridExportService::gridOf(QAbstractItemView* view, const QString& caption)
 {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     std::vector<int> columns;
@@ -97,26 +97,26 @@ std::unique_ptr<lists::GridSource> GridExportService::gridOf(QAbstractItemView* 
         }
         // A view whose every column is hidden exports nothing rather than everything.
         if (columns.empty())
-            return std::make_unique<lists::GridTable>(caption, std::vector<lists::GridColumn>{});
+            return std::make_unique<grid::GridTable>(caption, std::vector<grid::GridColumn>{});
     }
     // A dataset grid shows formatted texts; its raw values keep numbers, dates and flags typed.
-    int valueRole = lists::kExportValueRole;
+    int valueRole = grid::kExportValueRole;
     QAbstractItemModel* base = model;
     while (auto* proxy = qobject_cast<QAbstractProxyModel*>(base))
         base = proxy->sourceModel();
     if (qobject_cast<DatasetTableModel*>(base))
         valueRole = DatasetTableModel::ValueRole;
-    auto all = std::make_unique<lists::ModelGridSource>(model, caption, std::move(columns), valueRole);
+    auto all = std::make_unique<grid::ModelGridSource>(model, caption, std::move(columns), valueRole);
     if (auto* table = qobject_cast<QTableView*>(view))
         return std::make_unique<ShownRowsSource>(std::move(all), *table);
     return all;
 }
 
-lists::ExportResult GridExportService::exportTo(const QString& fileName, lists::ExportFormat format) const
+grid::ExportResult GridExportService::exportTo(const QString& fileName, grid::ExportFormat format) const
 {
-    const QString path = lists::withExtension(fileName, format);
+    const QString path = grid::withExtension(fileName, format);
     const auto grid = gridOf(m_view, m_caption);
-    return lists::writeGrid(*grid, path, format);
+    return grid::writeGrid(*grid, path, format);
 }
 
 QString GridExportService::exportExcel()
@@ -129,7 +129,7 @@ QString GridExportService::exportHtml()
     return run(QStringLiteral("HTML Kaydet"), htmlFilters(), ExportFormat::Html);
 }
 
-QString GridExportService::run(const QString& title, const QStringList& filters, lists::ExportFormat fallback)
+QString GridExportService::run(const QString& title, const QStringList& filters, grid::ExportFormat fallback)
 {
     QString start = m_directory.isEmpty() ? QDir::homePath() : m_directory;
     if (!m_suggestedName.isEmpty())
@@ -140,14 +140,14 @@ QString GridExportService::run(const QString& title, const QStringList& filters,
 
     // A name typed with one of the offered extensions chooses that format; otherwise the filter does.
     ExportFormat format = formatOfFilter(choice.selectedFilter).value_or(fallback);
-    if (const auto typed = lists::formatFromFileName(choice.fileName)) {
+    if (const auto typed = grid::formatFromFileName(choice.fileName)) {
         for (const QString& f : filters)
             if (formatOfFilter(f) == typed)
                 format = *typed;
     }
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const lists::ExportResult result = exportTo(choice.fileName, format);
+    const grid::ExportResult result = exportTo(choice.fileName, format);
     QGuiApplication::restoreOverrideCursor();
     if (!result.ok) {
         m_messenger.error(result.error);

@@ -6,7 +6,7 @@
 // The screen owns the view; the service only reads it for the duration of one export.
 
 #include "common/Messenger.h"
-#include "lists/GridExport.h"
+#include "grid/GridExport.h"
 
 #include <QString>
 #include <functional>
@@ -44,16 +44,16 @@ public:
     QString exportHtml();
 
     // Writes the view's grid without asking: the name gets the format's extension unless it has it.
-    lists::ExportResult exportTo(const QString& fileName, lists::ExportFormat format) const;
+    grid::ExportResult exportTo(const QString& fileName, grid::ExportFormat format) const;
 
     // The dialog filters, in the order offered.
     static QStringList excelFilters();
     static QStringList htmlFilters();
     // The grid of a view: visible columns in visual order, rows of its model.
-    static std::unique_ptr<lists::GridSource> gridOf(QAbstractItemView* view, const QString& caption);
+    static std::unique_ptr<grid::GridSource> gridOf(QAbstractItemView* view, const QString& caption);
 
 private:
-    QString run(const QString& title, const QStringList& filters, lists::ExportFormat fallback);
+    QString run(const QString& title, const QStringList& filters, grid::ExportFormat fallback);
 
     QAbstractItemView* m_view = nullptr;
     QString m_caption;

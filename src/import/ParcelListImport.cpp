@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "lists/GridExport.h"
+#include "grid/GridExport.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,10 +199,10 @@ std::vector<AreaChange> changedAreas(db::Connection& connection, const QString& 
 }
 } // namespace
 
-lists::GridTable changedAreasGrid(const std::vector<AreaChange>& changes)
+grid::GridTable changedAreasGrid(const std::vector<AreaChange>& changes)
 {
-    using lists::ColumnType;
-    lists::GridTable table(QStringLiteral("Yüzölçümü Değişen Parseller"),
+    using grid::ColumnType;
+    grid::GridTable table(QStringLiteral("Yüzölçümü Değişen Parseller"),
                            {{QStringLiteral("ADA"), ColumnType::Integer},
                             {QStringLiteral("PARSEL"), ColumnType::Integer},
                             {QStringLiteral("Eski_Yuzolcum"), ColumnType::Float},
@@ -269,8 +269,8 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
         messenger.warning(QStringLiteral("DİKKAT Yüzölçümü Değişen Parseller Var!!! \n"
                                          "Lütfen Harç Hesaplarını ve Belgesiz Miktarlarını Kontrol Ediniz!!!"));
         const QString path = QDir(changedAreasFolder).filePath(QLatin1String(kChangedAreasFileName));
-        const lists::ExportResult written =
-            lists::writeGrid(changedAreasGrid(result.changes), path, lists::ExportFormat::Sylk);
+        const grid::ExportResult written =
+            grid::writeGrid(changedAreasGrid(result.changes), path, grid::ExportFormat::Sylk);
         if (written.ok)
             result.changedAreasFile = written.path;
         else

@@ -11,7 +11,7 @@
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "import/ParcelListReader.h"
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QString>
 #include <vector>
@@ -69,7 +69,7 @@ struct AreaChange {
 
 // The distinct matched pairs whose areas differ (to the hundredth), by block and parcel.
 std::vector<AreaChange> changedAreas(db::Connection& connection);
-lists::GridTable changedAreasGrid(const std::vector<AreaChange>& changes);
+grid::GridTable changedAreasGrid(const std::vector<AreaChange>& changes);
 
 inline constexpr const char* kChangedAreasFileName = "yuzolcum_degisenler.slk";
 

@@ -195,16 +195,14 @@ bool storeRow(ParcelListRead& read, int line, QStringView adaText, QStringView p
     if (!hundredths)
         return false;
     row.yuzolcum = static_cast<double>(*hundredths) / 100.0;
-    if (*hundredths != 0) {
-        const area::AreaTexts texts = area::areaTexts(*row.yuzolcum);
-        row.ha = texts.ha;
-        row.m = texts.m;
-        row.dm = texts.dm;
-        // The texts must fit their columns (6, 4 and 2 characters) to add up to the area again.
-        if (row.ha.size() > 6 || row.m.size() > 4 || row.dm.size() > 2)
-            read.warnings << adaText.toString() + QLatin1Char('/') + parselText.toString()
-                    + QStringLiteral(" Alanı ile Ha, m, dm alanları toplamı tutarsız!!!");
-    }
+    // No area, no texts; texts that do not fit their columns do not add up to the area again.
+    const area::AreaTexts texts = area::areaTexts(*row.yuzolcum);
+    row.ha = texts.ha;
+    row.m = texts.m;
+    row.dm = texts.dm;
+    if (!texts.fits)
+        read.warnings << adaText.toString() + QLatin1Char('/') + parselText.toString()
+                + QStringLiteral(" Alanı ile Ha, m, dm alanları toplamı tutarsız!!!");
     read.rows.push_back(std::move(row));
     return true;
 }

@@ -10,14 +10,14 @@
 namespace orv::lists {
 namespace {
 
-ListColumn col(const char* field, const char* title, const char* group = "", ColumnType type = ColumnType::Text)
+ListColumn col(const char* field, const char* title, const char* group = "", grid::ColumnType type = grid::ColumnType::Text)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(title), QString::fromUtf8(group), type};
 }
 
-constexpr ColumnType I = ColumnType::Integer;
-constexpr ColumnType F = ColumnType::Float;
-constexpr ColumnType D = ColumnType::Date;
+constexpr grid::ColumnType I = grid::ColumnType::Integer;
+constexpr grid::ColumnType F = grid::ColumnType::Float;
+constexpr grid::ColumnType D = grid::ColumnType::Date;
 
 // Parcel data of Liste_parsel (owner row L) for the gift and sale lists.
 const char* const kParcelCols =
@@ -170,10 +170,10 @@ const std::vector<ListColumn>& kindListColumns(KindList list)
     return hibe;
 }
 
-GridTable columnsGrid(db::Connection& connection, const QString& caption, const QString& sql,
+grid::GridTable columnsGrid(db::Connection& connection, const QString& caption, const QString& sql,
                       const std::vector<ListColumn>& columns, const QVariantList& params)
 {
-    GridTable grid(caption, {});
+    grid::GridTable grid(caption, {});
     for (const ListColumn& c : columns)
         grid.addColumn(c.title, c.type);
     db::Statement st(connection, sql);
@@ -192,12 +192,12 @@ GridTable columnsGrid(db::Connection& connection, const QString& caption, const 
     return grid;
 }
 
-GridTable kindListGrid(db::Connection& connection, KindList list)
+grid::GridTable kindListGrid(db::Connection& connection, KindList list)
 {
     return columnsGrid(connection, kindListInfo(list).caption, kindListSql(list), kindListColumns(list), {});
 }
 
-GridTable kindListRows(db::Connection& connection, KindList list)
+grid::GridTable kindListRows(db::Connection& connection, KindList list)
 {
     return queryGrid(connection, kindListInfo(list).caption, kindListSql(list));
 }
@@ -240,7 +240,7 @@ QString disputeStatisticsLine2(const DisputeStatistics& s)
         .arg(numbers::formatGeneral(s.totalArea));
 }
 
-int findBlockParcel(const GridSource& grid, const QString& ada, const QString& parsel)
+int findBlockParcel(const grid::GridSource& grid, const QString& ada, const QString& parsel)
 {
     bool okAda = false, okParsel = false;
     const qlonglong a = ada.trimmed().toLongLong(&okAda);

@@ -5,7 +5,7 @@
 // re-points a dataset another screen shows. Persons and undocumented rows come from the views the
 // undocumented source names at the moment of the query.
 
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QString>
 #include <QVariantList>
@@ -31,7 +31,7 @@ struct ListColumn {
     QString field;
     QString title;
     QString group;
-    ColumnType type = ColumnType::Text;
+    grid::ColumnType type = grid::ColumnType::Text;
 };
 
 struct KindListInfo {
@@ -48,12 +48,12 @@ const KindListInfo& kindListInfo(KindList list);
 QString kindListSql(KindList list);
 const std::vector<ListColumn>& kindListColumns(KindList list);
 // The rows as the screen shows them (the screen's columns and titles). Raises db::DbError.
-GridTable kindListGrid(db::Connection& connection, KindList list);
+grid::GridTable kindListGrid(db::Connection& connection, KindList list);
 // Runs a statement and keeps the given columns, titled for the screen (a missing field stays empty).
-GridTable columnsGrid(db::Connection& connection, const QString& caption, const QString& sql,
+grid::GridTable columnsGrid(db::Connection& connection, const QString& caption, const QString& sql,
                       const std::vector<ListColumn>& columns, const QVariantList& params = {});
 // Every column of the statement, for the layouts and tests.
-GridTable kindListRows(db::Connection& connection, KindList list);
+grid::GridTable kindListRows(db::Connection& connection, KindList list);
 
 // Count and summed area of the disputes: filed before the cadastre (a parcel counts once per such
 // DAVA row), filed during the posting (likewise), and of all disputed parcels (each parcel once).
@@ -73,6 +73,6 @@ QString disputeStatisticsLine2(const DisputeStatistics& s);
 // Grid search of "Ada/Parsel Bul": the first row whose ADA (and/or PARSEL) equals the typed
 // number(s); an empty field does not take part; both empty (or not numbers) finds nothing.
 // Returns the row, or -1.
-int findBlockParcel(const GridSource& grid, const QString& ada, const QString& parsel);
+int findBlockParcel(const grid::GridSource& grid, const QString& ada, const QString& parsel);
 
 } // namespace orv::lists

@@ -16,7 +16,7 @@ QStringList namedListWords()
     return words;
 }
 
-GridTable namedList(db::Connection& connection, const NamedListRequest& r)
+grid::GridTable namedList(db::Connection& connection, const NamedListRequest& r)
 {
     if (const auto kind = kindListByName(r.name))
         return kindListGrid(connection, *kind);

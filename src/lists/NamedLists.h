@@ -18,6 +18,6 @@ struct NamedListRequest {
 
 QStringList namedListWords();
 // The rows; std::invalid_argument with a Turkish message on an unknown name or a missing person.
-GridTable namedList(db::Connection& connection, const NamedListRequest& request);
+grid::GridTable namedList(db::Connection& connection, const NamedListRequest& request);
 
 } // namespace orv::lists

@@ -8,13 +8,13 @@
 namespace orv::lists {
 namespace {
 
-ListColumn col(const char* field, const char* title, ColumnType type = ColumnType::Text)
+ListColumn col(const char* field, const char* title, grid::ColumnType type = grid::ColumnType::Text)
 {
     return {QString::fromLatin1(field), QString::fromUtf8(title), {}, type};
 }
 
-constexpr ColumnType I = ColumnType::Integer;
-constexpr ColumnType F = ColumnType::Float;
+constexpr grid::ColumnType I = grid::ColumnType::Integer;
+constexpr grid::ColumnType F = grid::ColumnType::Float;
 
 const char* const kCodeJoins =
     " LEFT JOIN KOD_NITELIK KN ON KN.ID = P.NITELIK LEFT JOIN SOKAK_MEVKI SM ON SM.ID = P.SOKAK_MEVKI"
@@ -39,7 +39,7 @@ std::optional<ParcelFilter> parcelFilterByName(const QString& word)
     return std::nullopt;
 }
 
-GridTable personsGrid(db::Connection& connection, const QString& personView)
+grid::GridTable personsGrid(db::Connection& connection, const QString& personView)
 {
     if (personView != QLatin1String("LISTE_MALIK") && personView != QLatin1String("LISTE_MALIK2"))
         throw std::invalid_argument("unknown person view");
@@ -52,7 +52,7 @@ GridTable personsGrid(db::Connection& connection, const QString& personView)
                        columns);
 }
 
-GridTable ownerParcelsGrid(db::Connection& connection, const QVariant& kisiId)
+grid::GridTable ownerParcelsGrid(db::Connection& connection, const QVariant& kisiId)
 {
     static const std::vector<ListColumn> columns = {
         col("ADA", "Ada", I),         col("PARSEL", "Parsel", I), col("PAY", "Pay"),         col("PAFTA", "Pafta"),
@@ -70,7 +70,7 @@ GridTable ownerParcelsGrid(db::Connection& connection, const QVariant& kisiId)
                        columns, {kisiId});
 }
 
-GridTable allOwnersGrid(db::Connection& connection)
+grid::GridTable allOwnersGrid(db::Connection& connection)
 {
     static const std::vector<ListColumn> columns = {
         col("AD", "AD"),         col("SOYAD", "SOYAD"),        col("BABAAD", "BABAAD"),
@@ -108,7 +108,7 @@ const std::vector<ListColumn>& undocumentedRowsColumns()
     return columns;
 }
 
-GridTable undocumentedRowsGrid(db::Connection& connection, const QString& listView, const QVariant& kisiId)
+grid::GridTable undocumentedRowsGrid(db::Connection& connection, const QString& listView, const QVariant& kisiId)
 {
     if (listView != QLatin1String("LISTE_BELGESIZ") && listView != QLatin1String("LISTE_BELGESIZ2"))
         throw std::invalid_argument("unknown undocumented view");
@@ -117,7 +117,7 @@ GridTable undocumentedRowsGrid(db::Connection& connection, const QString& listVi
                        undocumentedRowsColumns(), {kisiId});
 }
 
-GridTable sharedParcelsGrid(db::Connection& connection)
+grid::GridTable sharedParcelsGrid(db::Connection& connection)
 {
     static const std::vector<ListColumn> columns = {
         col("ADA", "Ada", I),     col("PARSEL", "Parsel", I), col("PAFTA", "Pafta"),       col("NITELIK", "Nitelik"),
@@ -129,7 +129,7 @@ GridTable sharedParcelsGrid(db::Connection& connection)
                        columns);
 }
 
-GridTable manyOwnersGrid(db::Connection& connection)
+grid::GridTable manyOwnersGrid(db::Connection& connection)
 {
     static const std::vector<ListColumn> columns = {col("ADA", "ADA", I), col("PARSEL", "PARSEL", I),
                                                     col("MalikSayisi", "MalikSayisi", I)};
@@ -156,7 +156,7 @@ QString ownerParcelListSql(ParcelFilter filter)
     return sql + QStringLiteral(" ORDER BY M.KISI_ID, P.ADA, P.PARSEL, M.ID");
 }
 
-GridTable ownerParcelListGrid(db::Connection& connection, const QVariant& kisiId, ParcelFilter filter)
+grid::GridTable ownerParcelListGrid(db::Connection& connection, const QVariant& kisiId, ParcelFilter filter)
 {
     static const std::vector<ListColumn> columns = {
         col("ADA", "ADA", I),      col("PARSEL", "PARSEL", I), col("PAFTA", "PAFTA"),          col("NITELIK", "NITELIK"),
@@ -182,7 +182,7 @@ QString ownerParcelTitle(const QString& ad, const QString& soyad, ParcelFilter f
     return ad + QLatin1Char(' ') + soyad + tail;
 }
 
-int findPerson(const GridSource& grid, const QString& ad, const QString& soyad, const QString& babaad)
+int findPerson(const grid::GridSource& grid, const QString& ad, const QString& soyad, const QString& babaad)
 {
     const QString typed[3] = {ad.trimmed(), soyad.trimmed(), babaad.trimmed()};
     const char* const titles[3] = {"Adı", "Soyadı", "Baba Adı"};
@@ -211,7 +211,7 @@ int findPerson(const GridSource& grid, const QString& ad, const QString& soyad, 
     return -1;
 }
 
-int rowOfPerson(const GridSource& grid, int idColumn, const QVariant& kisiId)
+int rowOfPerson(const grid::GridSource& grid, int idColumn, const QVariant& kisiId)
 {
     if (!kisiId.isValid() || kisiId.isNull())
         return -1;

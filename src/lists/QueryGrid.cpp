@@ -5,26 +5,26 @@
 
 namespace orv::lists {
 
-ColumnType columnTypeOfDeclared(const QString& declType)
+grid::ColumnType columnTypeOfDeclared(const QString& declType)
 {
     const QString t = declType.trimmed().toUpper();
     if (t == QLatin1String("YESNO") || t == QLatin1String("BIT") || t == QLatin1String("BOOLEAN") || t == QLatin1String("LOGICAL"))
-        return ColumnType::Boolean;
+        return grid::ColumnType::Boolean;
     if (t.startsWith(QLatin1String("DATE")) || t.startsWith(QLatin1String("TIMESTAMP")))
-        return ColumnType::Date;
+        return grid::ColumnType::Date;
     if (db::Connection::isIntegerType(t))
-        return ColumnType::Integer;
+        return grid::ColumnType::Integer;
     if (db::Connection::isFloatType(t))
-        return ColumnType::Float;
-    return ColumnType::Text;
+        return grid::ColumnType::Float;
+    return grid::ColumnType::Text;
 }
 
-GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql, const QVariantList& params)
+grid::GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql, const QVariantList& params)
 {
     db::Statement st(connection, sql);
     st.bindAll(params);
     const int cols = st.columnCount();
-    std::vector<GridColumn> columns(cols);
+    std::vector<grid::GridColumn> columns(cols);
     std::vector<bool> declared(cols, false);
     for (int c = 0; c < cols; ++c) {
         columns[c].title = st.columnName(c);
@@ -42,14 +42,14 @@ GridTable queryGrid(db::Connection& connection, const QString& caption, const QS
             QVariant v = st.value(c);
             // A computed column takes the type of its first value.
             if (!declared[c] && !v.isNull()) {
-                columns[c].type = ModelGridSource::typeOf(v);
+                columns[c].type = grid::ModelGridSource::typeOf(v);
                 declared[c] = true;
             }
             row.push_back(std::move(v));
         }
         rows.push_back(std::move(row));
     }
-    GridTable table(caption, std::move(columns));
+    grid::GridTable table(caption, std::move(columns));
     table.reserve(static_cast<int>(rows.size()));
     for (auto& r : rows)
         table.addRow(std::move(r));

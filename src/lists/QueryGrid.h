@@ -2,7 +2,7 @@
 // A query's rows as a grid to export: column types come from the declared types of the columns
 // (a TEXT column of identity numbers stays text), or from the values of computed columns.
 
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QString>
 #include <QVariantList>
@@ -15,10 +15,10 @@ namespace orv::lists {
 
 // Runs the statement (values bound) and keeps every row. Raises db::DbError with the engine's
 // message when the statement fails.
-GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql,
+grid::GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql,
                     const QVariantList& params = {});
 
 // The export type of a declared column type ("INTEGER", "DOUBLE", "YESNO", "DATETIME", "TEXT(50)").
-ColumnType columnTypeOfDeclared(const QString& declType);
+grid::ColumnType columnTypeOfDeclared(const QString& declType);
 
 } // namespace orv::lists

@@ -77,12 +77,12 @@ QString readyListSql(ReadyList list)
     return {};
 }
 
-GridTable readyListGrid(db::Connection& connection, ReadyList list)
+grid::GridTable readyListGrid(db::Connection& connection, ReadyList list)
 {
     return queryGrid(connection, readyListInfo(list).caption, readyListSql(list));
 }
 
-std::optional<GridTable> namedListGrid(db::Connection& connection, const QString& name)
+std::optional<grid::GridTable> namedListGrid(db::Connection& connection, const QString& name)
 {
     std::optional<QString> stored = connection.findView(name);
     if (!stored)

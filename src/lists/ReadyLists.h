@@ -2,7 +2,7 @@
 // The four ready lists of the "Excel/HTML Çıktılar" screen (TFrmExcel). Each list runs its own
 // statement into its own grid, so no other screen can change what this one shows or exports.
 
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,11 +31,11 @@ const ReadyListInfo& readyListInfo(ReadyList list);
 QString readyListSql(ReadyList list);
 // Runs the list's statement. Raises db::DbError with the engine's message (for example when an
 // older project lacks a table the list reads).
-GridTable readyListGrid(db::Connection& connection, ReadyList list);
+grid::GridTable readyListGrid(db::Connection& connection, ReadyList list);
 
 // Every row of a list query (view) or table of the project by its name, for the lists that other
 // screens show: "Liste_parsel", "LISTE_HISSE", "PARSEL", … The name is checked against the file's
 // own views and tables before it is used. Nothing when there is no such view or table.
-std::optional<GridTable> namedListGrid(db::Connection& connection, const QString& name);
+std::optional<grid::GridTable> namedListGrid(db::Connection& connection, const QString& name);
 
 } // namespace orv::lists

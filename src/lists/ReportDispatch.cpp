@@ -31,10 +31,10 @@ QMap<QString, QString> reportOptions(const AppState& state, const QString& repor
     return o;
 }
 
-std::unique_ptr<reports::Report> prepareReport(db::Connection& connection, AppContext* app, const AppState& state,
-                                               const QString& reportName)
+std::unique_ptr<reports::Report> prepareReport(const reports::ReportRegistry& reports, db::Connection& connection,
+                                               AppContext* app, const AppState& state, const QString& reportName)
 {
-    const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(reportName);
+    const reports::ReportRegistry::Entry* entry = reports.find(reportName);
     if (!entry)
         return nullptr;
     reports::ReportEnv env{connection, app, reportOptions(state, reportName)};

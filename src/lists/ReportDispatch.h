@@ -18,6 +18,7 @@ class Connection;
 }
 namespace orv::reports {
 class Report;
+class ReportRegistry;
 }
 
 namespace orv::lists {
@@ -25,9 +26,9 @@ namespace orv::lists {
 // The layout options the window passes for a report name (see lists/layouts/ListLayoutParts.h).
 QMap<QString, QString> reportOptions(const AppState& state, const QString& reportName);
 
-// The prepared layout, or null when no layout has that name. Raises on database errors.
-std::unique_ptr<reports::Report> prepareReport(db::Connection& connection, AppContext* app, const AppState& state,
-                                               const QString& reportName);
+// The prepared layout from the program's reports, or null when no layout has that name. Raises on database errors.
+std::unique_ptr<reports::Report> prepareReport(const reports::ReportRegistry& reports, db::Connection& connection,
+                                               AppContext* app, const AppState& state, const QString& reportName);
 
 // The percentage typed into the zoom box: a text that is not a number counts as 100; the value is
 // kept within 10 % and 400 %.

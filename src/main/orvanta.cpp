@@ -1,12 +1,16 @@
 // orvanta: the desktop program. Start-up runs in a fixed order, each object in its own guard (see
-// app/Startup.h): the main window here, the data module and the print windows through their own
-// registrations.
+// app/Startup.h): the main window here, the data module and the print windows as listed in
+// app/Registration.h. The screens, layouts and start-up steps are registered once, here.
+#include "app/Registration.h"
+#include "app/ScreenRegistry.h"
 #include "app/Startup.h"
+#include "app/forms/Registration.h"
 #include "app/forms/Screenshot.h"
 #include "app/forms/UnitMain.h"
-#include "gui/DateEditFormat.h"
+#include "app/forms/DateEditFormat.h"
 #include "gui/GuiMessenger.h"
 #include "gui/GuiProgress.h"
+#include "reports/ReportRegistry.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -84,7 +88,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     orv::app::applyProgramLocale();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    orv::gui::installProgramDateFormat(app);
+    orv::app::installProgramDateFormat(app);
     QApplication::setWindowIcon(orv::app::programIcon());
 
     Options options;
@@ -96,22 +100,27 @@ int main(int argc, char* argv[])
     StderrMessenger printed;
     orv::Messenger& messenger = options.screenshot ? static_cast<orv::Messenger&>(printed) : boxes;
     orv::gui::GuiProgress progress;
+    orv::reports::ReportRegistry reports;
+    orv::app::registerAllReports(reports);
+    orv::app::ScreenRegistry screens;
+    orv::app::registerAllScreens(screens);
+    orv::app::StartupRegistry startupSteps;
+    orv::app::registerAllStartupSteps(startupSteps);
     orv::AppContext ctx{state, messenger, progress};
 
     std::unique_ptr<orv::app::TForm1> form;
     orv::app::StartupEnv env{ctx, nullptr};
     orv::app::StartupSequence startup;
     startup.add(QStringLiteral("FORM1"), [&] {
-        form = std::make_unique<orv::app::TForm1>(ctx);
+        form = std::make_unique<orv::app::TForm1>(ctx, screens, reports);
         boxes.setParentWidget(form.get());
         progress.setPanel(form->progressPanel());
         env.mainWindow = form.get();
     });
-    startup.addRegistered(env);
+    startup.addRegistered(startupSteps, env);
     startup.run(messenger);
     if (!form)
         return 1;
-    // Screens registered by the start-up objects (the data module's own) count too.
     form->refreshActions();
 
     if (options.screenshot)

@@ -2,6 +2,8 @@
 // What the minutes text needs to know about one parcel, as an interface: the expansion of the
 // templates is pure text work over these values, and the project database (or a test) supplies them.
 
+#include "db/KeywordRows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,13 +28,8 @@ struct HeirInfo {
     QString yakin; // "Eşi", "Oğlu", "Kızı", …
 };
 
-// One row of KOD_RAPOR: a keyword of the templates and where its value comes from.
-struct KeywordDef {
-    QString key;   // as written in templates, e.g. "$TAPU.TARIH"
-    QString tip;   // "Integer", "Float", "Tarih", "Memo", "string", "Kisi", "beyan", "Mkisi"
-    QString table; // a table of the project database
-    QString field; // a column of that table
-};
+// One row of KOD_RAPOR (the keyword table lives with the project database).
+using KeywordDef = db::KeywordDef;
 
 // Source of the values of one parcel. Any method may throw std::exception when its data cannot
 // be read; the expansion then writes "****Bilgi Girilmemiş****" for the keyword concerned.

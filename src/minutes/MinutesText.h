@@ -77,8 +77,8 @@ int replaceKeyword(QTextDocument& doc, const QString& keyword, const QString& va
 
 // Keywords that expand() fills by itself (without KOD_RAPOR).
 QStringList builtInKeywords();
-// The KOD_RAPOR rows the shipped templates rely on; a new project's keyword table starts with them.
-QList<KeywordDef> standardKeywordRows();
+// The KOD_RAPOR rows the shipped templates rely on (db/KeywordRows.h).
+using db::standardKeywordRows;
 // The keyword of the parcel's locality (street or named place, SOKAK_MEVKI) in the shipped
 // templates: a KOD_RAPOR row, since "$PARSEL.MEVKII" is the nature name.
 inline QString localityKeyword()

@@ -2,6 +2,7 @@
 
 #include "common/Dates.h"
 #include "common/NumberFormat.h"
+#include "db/ValueKind.h"
 #include "reports/Pipeline.h"
 
 #include <QDate>
@@ -18,25 +19,6 @@ namespace {
 bool isDatePattern(const QString& f)
 {
     return f.contains(QLatin1Char('d')) || f.contains(QLatin1Char('y')) || f.contains(QLatin1Char('M'));
-}
-
-bool isNumericType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
 }
 
 const QRegularExpression& isoDate()
@@ -74,7 +56,7 @@ QString formatValue(const QVariant& value, const QString& displayFormat, bool bl
         return formatDate(value.toDateTime().date(), displayFormat);
     if (type == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("1") : (blankWhenZero ? QString() : QStringLiteral("0"));
-    if (isNumericType(value)) {
+    if (db::isNumber(value)) {
         const bool integral = type != QMetaType::Double && type != QMetaType::Float;
         if (isDatePattern(displayFormat))
             return value.toString();

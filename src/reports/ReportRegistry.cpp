@@ -2,12 +2,6 @@
 
 namespace orv::reports {
 
-ReportRegistry& ReportRegistry::instance()
-{
-    static ReportRegistry registry;
-    return registry;
-}
-
 void ReportRegistry::add(const QString& name, const QString& title, ReportBuilder build)
 {
     m_entries[name.toUpper()] = Entry{name, title, std::move(build)};

@@ -1,10 +1,13 @@
 #pragma once
-// Every printed output registers its layout here under its report name ("RPASKI", "RPPARSEL", …)
-// with a function that builds the layout and its pipelines for a project. The command line's
-// `print` command and the screens find layouts by that name.
+// The printed outputs by report name ("RPASKI", "RPPARSEL", …), each with a function that builds
+// the layout and its pipelines for a project. The command line's `print` command and the screens
+// find layouts by that name. The program owns one registry and fills it once at start through
+// app::registerAllReports (app/Registration.h); each area adds its layouts there:
 //
-//   const orv::reports::ReportRegistrar reg(QStringLiteral("RPPARSEL"), QStringLiteral("Parsel listesi"),
-//                                           buildParselList);
+//   void orv::records::registerReports(reports::ReportRegistry& registry)
+//   {
+//       registry.add(QStringLiteral("RPPARSEL"), QStringLiteral("Parsel listesi"), layouts::buildParselList);
+//   }
 
 #include "common/AppContext.h"
 
@@ -43,7 +46,6 @@ public:
         QString title; // Turkish, shown in lists of layouts
         ReportBuilder build;
     };
-    static ReportRegistry& instance();
     void add(const QString& name, const QString& title, ReportBuilder build);
     // Case-insensitive.
     const Entry* find(const QString& name) const;
@@ -51,13 +53,6 @@ public:
 
 private:
     std::map<QString, Entry> m_entries; // by upper-case name
-};
-
-struct ReportRegistrar {
-    ReportRegistrar(const QString& name, const QString& title, ReportBuilder build)
-    {
-        ReportRegistry::instance().add(name, title, std::move(build));
-    }
 };
 
 } // namespace orv::reports

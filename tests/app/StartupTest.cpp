@@ -1,4 +1,5 @@
 // The start-up sequence: fixed order, each object in its own guard, the instance name reported.
+#include "app/Registration.h"
 #include "app/Startup.h"
 
 #include <QDate>
@@ -42,8 +43,9 @@ TEST(Startup, FailedCreationNamesTheInstanceAndStartUpGoesOn)
 
 TEST(Startup, RegisteredStepsReceiveTheContext)
 {
-    static bool seen = false;
-    static const app::StartupRegistrar reg(QStringLiteral("QuickRepFen"), [](app::StartupEnv& env) {
+    bool seen = false;
+    app::StartupRegistry registry;
+    registry.add(QStringLiteral("QuickRepFen"), [&seen](app::StartupEnv& env) {
         seen = env.mainWindow != nullptr && env.ctx.state.blgUyar;
     });
     AppState state;
@@ -54,11 +56,26 @@ TEST(Startup, RegisteredStepsReceiveTheContext)
     app::StartupEnv env{ctx, &window};
     app::StartupSequence seq;
     seq.add(QStringLiteral("FORM1"), [] {});
-    seq.addRegistered(env);
+    seq.addRegistered(registry, env);
     EXPECT_EQ(seq.names().first(), QStringLiteral("FORM1"));
     EXPECT_TRUE(seq.names().contains(QStringLiteral("QuickRepFen")));
     seq.run(messenger);
     EXPECT_TRUE(seen);
+}
+
+TEST(Startup, TheProgramsStepsFollowTheMainWindowInTheirOrder)
+{
+    app::StartupRegistry registry;
+    app::registerAllStartupSteps(registry);
+    AppState state;
+    RecordingMessenger messenger;
+    NullProgress progress;
+    AppContext ctx{state, messenger, progress};
+    app::StartupEnv env{ctx, nullptr};
+    app::StartupSequence seq;
+    seq.add(QStringLiteral("FORM1"), [] {});
+    seq.addRegistered(registry, env);
+    EXPECT_EQ(seq.names(), (QStringList{QStringLiteral("FORM1"), QStringLiteral("FrmDm")}));
 }
 
 TEST(Startup, ProgramLocaleIsTurkishAndTheDefaultProjectSitsInTheProgramFolder)

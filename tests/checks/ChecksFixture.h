@@ -8,7 +8,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "db/Template.h"
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QTemporaryDir>
 
@@ -32,7 +32,7 @@ struct ChecksProject {
     }
 
     // "ADA/PARSEL" of the first two columns of every row.
-    static QStringList blockParcels(const lists::GridTable& grid)
+    static QStringList blockParcels(const grid::GridTable& grid)
     {
         QStringList out;
         for (int r = 0; r < grid.rowCount(); ++r)

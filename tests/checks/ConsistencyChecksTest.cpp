@@ -37,13 +37,13 @@ const QByteArray kDots(71, '.');
 TEST(ConsistencyChecks, DuplicatesAndMinutesGrids)
 {
     ChecksProject p(QString::fromUtf8(kRows));
-    const lists::GridTable dup = duplicateParcels(p.conn);
+    const grid::GridTable dup = duplicateParcels(p.conn);
     EXPECT_EQ(ChecksProject::blockParcels(dup), (QStringList{"101/2", "101/2"}));
     EXPECT_EQ(dup.column(2).title, QStringLiteral("Pafta"));
     EXPECT_EQ(dup.value(1, 2).toString(), QStringLiteral("A2"));
 
     EXPECT_EQ(ChecksProject::blockParcels(parcelsWithoutMinutes(p.conn)), (QStringList{"101/2", "101/2"}));
-    const lists::GridTable several = parcelsWithSeveralMinutesPages(p.conn);
+    const grid::GridTable several = parcelsWithSeveralMinutesPages(p.conn);
     EXPECT_EQ(ChecksProject::blockParcels(several), QStringList{"102/5"});
     EXPECT_EQ(several.column(2).title, QStringLiteral("TutanakSayisi"));
     EXPECT_EQ(several.value(0, 2).toInt(), 2);

@@ -82,7 +82,7 @@ const char* const kQueryRows =
 TEST(ParcelQuery, EachCriterionAndCombined)
 {
     ChecksProject p(QString::fromUtf8(kQueryRows));
-    const lists::GridTable all = runParcelQuery(p.conn, {});
+    const grid::GridTable all = runParcelQuery(p.conn, {});
     ASSERT_EQ(all.columnCount(), 20);
     EXPECT_EQ(all.column(0).title, QStringLiteral("IL"));
     EXPECT_EQ(all.column(19).title, QStringLiteral("EDINIM"));
@@ -130,7 +130,7 @@ TEST(ParcelQuery, EachCriterionAndCombined)
 TEST(ParcelQuery, EmptyShares)
 {
     ChecksProject p(QString::fromUtf8(kQueryRows));
-    const lists::GridTable grid = emptyShares(p.conn);
+    const grid::GridTable grid = emptyShares(p.conn);
     EXPECT_EQ(ChecksProject::blockParcels(grid), (QStringList{"101/1", "101/2"}));
     ASSERT_EQ(grid.columnCount(), 7);
     EXPECT_EQ(grid.column(6).title, QStringLiteral("VIST_PAY"));
@@ -149,7 +149,7 @@ TEST(BlockList, CountsAndSurnameClash)
         " (4, 102, 2, 13, 13, 13, 13);"       // '.' never clashes
         "INSERT INTO MALIK (PARSEL_ID, KISI_ID, PAY) VALUES (1, 1, 1), (1, 3, 1), (2, 2, 1), (3, 3, 1), (4, 4, 1);"));
     EXPECT_EQ(ChecksProject::blockParcels(surnameClashes(p.conn)), (QStringList{"101/1", "101/2"}));
-    const lists::GridTable blocks = blockList(p.conn);
+    const grid::GridTable blocks = blockList(p.conn);
     EXPECT_EQ(ChecksProject::blockParcels(blocks), (QStringList{"101/2", "102/2"}));
     EXPECT_EQ(blocks.column(1).title, QStringLiteral("PARSEL_ADEDI"));
 }

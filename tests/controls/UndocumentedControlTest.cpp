@@ -42,7 +42,7 @@ struct Project {
         return a;
     }
 
-    QStringList blockParcels(const lists::GridTable& grid)
+    QStringList blockParcels(const grid::GridTable& grid)
     {
         QStringList out;
         for (int r = 0; r < grid.rowCount(); ++r)
@@ -79,7 +79,7 @@ TEST(UndocumentedSource, NamesFollowTheSwitch)
 TEST(UndocumentedControl, MismatchListCountsAnEmptyIrrigatedAreaAsZero)
 {
     Project p(QString::fromLatin1(kMismatchRows));
-    const lists::GridTable grid = mismatchList(p.conn);
+    const grid::GridTable grid = mismatchList(p.conn);
     EXPECT_EQ(p.blockParcels(grid), (QStringList{"101/1", "101/3"}));
     ASSERT_EQ(grid.columnCount(), 10);
     EXPECT_EQ(grid.column(9).title, QStringLiteral("TESPIT_TURU"));
@@ -154,7 +154,7 @@ TEST(UndocumentedControl, LimitListFromOwnerRowsKeepsNamesakesApartAndIsStrict)
 {
     Project p(QString::fromLatin1(kLimitRows));
     p.state.belgesizMalik = true;
-    const lists::GridTable grid = limitList(p.conn, p.state);
+    const grid::GridTable grid = limitList(p.conn, p.state);
     ASSERT_EQ(grid.columnCount(), 5);
     const QStringList titles{grid.column(0).title, grid.column(1).title, grid.column(2).title, grid.column(3).title,
                              grid.column(4).title};
@@ -168,7 +168,7 @@ TEST(UndocumentedControl, LimitListFromUndocumentedRecords)
 {
     Project p(QString::fromLatin1(kLimitRows));
     p.state.belgesizMalik = false;
-    const lists::GridTable grid = limitList(p.conn, p.state);
+    const grid::GridTable grid = limitList(p.conn, p.state);
     ASSERT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(grid.value(0, 0).toString(), QStringLiteral("Can"));
     EXPECT_DOUBLE_EQ(grid.value(0, 4).toDouble(), 100002.5);

@@ -6,7 +6,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/ProjectPreparer.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Schema.h"
 #include "db/Template.h"
 #include "db/Statement.h"
@@ -136,7 +136,7 @@ TEST(Prepare, NewProjectsFromTheTemplateAndTheSampleAreaOpenSilently)
     {
         Connection c(sample);
         orv::NullProgress progress;
-        generateSample(c, SampleOptions{300, 7}, progress);
+        orv::sample::generateSample(c, orv::sample::SampleOptions{300, 7}, progress);
     }
     for (const QString& path : {fresh, sample}) {
         const QString before = dump(path);

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using orv::gui::GridExportService;
-using orv::lists::ExportFormat;
+using orv::grid::ExportFormat;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // the template: dispatch, signature placement, the five-year sale cutoff, the sale's buyer share,
 // dispute statistics, running numbers of the commission lists and the undocumented book under
 // both sources.
+#include "support/ProgramReports.h"
 #include "common/AppState.h"
 #include "db/Connection.h"
 #include "lists/KindLists.h"
@@ -18,6 +19,7 @@
 
 using namespace orv;
 using namespace orv::lists;
+using namespace orv::grid;
 
 namespace {
 
@@ -60,7 +62,7 @@ QStringList texts(const reports::Page& page)
 reports::Document generateNamed(db::Connection& c, const AppState& state, const QString& name)
 {
     reports::Document doc;
-    std::unique_ptr<reports::Report> report = prepareReport(c, nullptr, state, name);
+    std::unique_ptr<reports::Report> report = prepareReport(test::sharedProgramReports(), c, nullptr, state, name);
     EXPECT_TRUE(report) << name.toStdString();
     if (report) {
         EXPECT_TRUE(reports::generateDocument(*report, doc).complete);
@@ -103,12 +105,12 @@ TEST(ListPrints, DispatchGivesEachNameItsLayoutAndNothingForAnUnknownName)
     state.undocumentedReportPerson = 1;
     for (const char* name : {"RPBELGESIZ", "RPHIBE", "RPSATIS", "RPVERASET", "RPDAVALI", "REPBELGESIZ", "REPMALIK",
                              "RPMALIYE", "RPKomisyon1", "RPKomisyon2"}) {
-        std::unique_ptr<reports::Report> r = prepareReport(p.c, nullptr, state, QString::fromLatin1(name));
+        std::unique_ptr<reports::Report> r = prepareReport(test::sharedProgramReports(), p.c, nullptr, state, QString::fromLatin1(name));
         ASSERT_TRUE(r) << name;
         EXPECT_EQ(r->name, QString::fromLatin1(name));
     }
-    EXPECT_FALSE(prepareReport(p.c, nullptr, state, QStringLiteral("YOKBOYLE")));
-    EXPECT_FALSE(prepareReport(p.c, nullptr, state, QString()));
+    EXPECT_FALSE(prepareReport(test::sharedProgramReports(), p.c, nullptr, state, QStringLiteral("YOKBOYLE")));
+    EXPECT_FALSE(prepareReport(test::sharedProgramReports(), p.c, nullptr, state, QString()));
 }
 
 TEST(ListPrints, SignaturesGoOnEveryPageOrOnceAfterTheLastRow)

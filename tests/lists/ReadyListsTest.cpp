@@ -1,12 +1,13 @@
 // The ready lists of the export screen on a small project.
 #include "db/Connection.h"
 #include "db/Schema.h"
-#include "lists/GridExport.h"
+#include "grid/GridExport.h"
 #include "lists/ReadyLists.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace orv::grid;
 using namespace orv::lists;
 
 namespace {

@@ -1,5 +1,5 @@
 #include "common/Messenger.h"
-#include "db/BulkRecords.h"
+#include "persons/BulkRecords.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(BulkFixture, DeclarationLandsOnSmallParcelsOfTheNatureOnce)
 {
-    ASSERT_TRUE(db::runBulkDeclaration(c, msg, 1, QStringLiteral("20000"), kText));
+    ASSERT_TRUE(persons::runBulkDeclaration(c, msg, 1, QStringLiteral("20000"), kText));
     // 1 (other text) gets a new row, 2 (locked, below) a new row, 3 (=20000) none, 4 (other nature) none,
     // 5 (has it) none, 6 fills its first empty row.
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(PARSEL_ID, ',') FROM (SELECT PARSEL_ID FROM HAKLAR WHERE BEYANLAR = ? "
@@ -57,7 +57,7 @@ TEST_F(BulkFixture, DeclarationLandsOnSmallParcelsOfTheNatureOnce)
 
     // Running again adds nothing.
     const qlonglong rows = count(QStringLiteral("SELECT COUNT(*) FROM HAKLAR"));
-    ASSERT_TRUE(db::runBulkDeclaration(c, msg, 1, QStringLiteral("20000"), kText));
+    ASSERT_TRUE(persons::runBulkDeclaration(c, msg, 1, QStringLiteral("20000"), kText));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HAKLAR")), rows);
 }
 
@@ -66,20 +66,20 @@ TEST_F(BulkFixture, MaximumAreaMustBeANumber)
     const qlonglong rows = count(QStringLiteral("SELECT COUNT(*) FROM HAKLAR"));
     for (const char* text : {"", "yirmi bin", "20 000 m2", "abc1"}) {
         msg.clear();
-        EXPECT_FALSE(db::runBulkDeclaration(c, msg, 1, QString::fromUtf8(text), kText)) << text;
+        EXPECT_FALSE(persons::runBulkDeclaration(c, msg, 1, QString::fromUtf8(text), kText)) << text;
         EXPECT_EQ(msg.texts(Kind::Error).size(), 1) << text;
         EXPECT_TRUE(msg.texts(Kind::Question).isEmpty());
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HAKLAR")), rows);
-    EXPECT_EQ(db::parseMaximumArea(QStringLiteral("20.000,5")), 20000.5);
-    EXPECT_EQ(db::parseMaximumArea(QStringLiteral(" 350 ")), 350.0);
+    EXPECT_EQ(persons::parseMaximumArea(QStringLiteral("20.000,5")), 20000.5);
+    EXPECT_EQ(persons::parseMaximumArea(QStringLiteral(" 350 ")), 350.0);
 }
 
 TEST_F(BulkFixture, DeclarationNoAnswerWritesNothing)
 {
     msg.setDefaultAnswer(false);
     const qlonglong rows = count(QStringLiteral("SELECT COUNT(*) FROM HAKLAR"));
-    EXPECT_FALSE(db::runBulkDeclaration(c, msg, 1, QStringLiteral("20000"), kText));
+    EXPECT_FALSE(persons::runBulkDeclaration(c, msg, 1, QStringLiteral("20000"), kText));
     EXPECT_EQ(msg.texts(Kind::Info), QStringList{QStringLiteral("Beyan Ekleme İşlemi İptal Edildi!!!")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM HAKLAR")), rows);
 }
@@ -98,8 +98,8 @@ TEST_F(BulkFixture, LocalityAndNatureOfTickedBlocks)
     for (const auto& k : cases) {
         c.execute(QStringLiteral("UPDATE PARSEL SET SOKAK_MEVKI = NULL, NITELIK = CASE ID WHEN 4 THEN 2 ELSE 1 END"));
         msg.clear();
-        db::BulkLocalityNature run{{101, 103}, k.locality, k.nature};
-        EXPECT_EQ(db::runBulkLocalityNature(c, msg, run), 4);
+        persons::BulkLocalityNature run{{101, 103}, k.locality, k.nature};
+        EXPECT_EQ(persons::runBulkLocalityNature(c, msg, run), 4);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(v, ',') FROM (SELECT COALESCE(SOKAK_MEVKI,'') || ':' || NITELIK AS v "
                                           "FROM PARSEL ORDER BY ID)"))
                       .toString(),
@@ -110,11 +110,11 @@ TEST_F(BulkFixture, LocalityAndNatureOfTickedBlocks)
 
 TEST_F(BulkFixture, LocalityAndNatureRefusals)
 {
-    EXPECT_EQ(db::runBulkLocalityNature(c, msg, {{}, QVariant(1), std::nullopt}), -1);
-    EXPECT_EQ(db::runBulkLocalityNature(c, msg, {{101}, std::nullopt, std::nullopt}), -1);
+    EXPECT_EQ(persons::runBulkLocalityNature(c, msg, {{}, QVariant(1), std::nullopt}), -1);
+    EXPECT_EQ(persons::runBulkLocalityNature(c, msg, {{101}, std::nullopt, std::nullopt}), -1);
     EXPECT_EQ(msg.texts(Kind::Error).size(), 2);
     msg.setDefaultAnswer(false);
-    EXPECT_EQ(db::runBulkLocalityNature(c, msg, {{101}, QVariant(1), std::nullopt}), -1);
+    EXPECT_EQ(persons::runBulkLocalityNature(c, msg, {{101}, QVariant(1), std::nullopt}), -1);
     EXPECT_EQ(msg.texts(Kind::Info), QStringList{QStringLiteral("İşlem İptal Edildi.!!!")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PARSEL WHERE SOKAK_MEVKI IS NOT NULL")), 0);
 }
@@ -126,11 +126,11 @@ TEST_F(BulkFixture, OfficialsOfEveryParcel)
                                 "INSERT INTO KAD_TEK (KISI_ID) VALUES (60);"
                                 "UPDATE PARSEL SET KAD_TEK2 = 99;"));
     msg.setDefaultAnswer(false);
-    EXPECT_FALSE(db::runOfficials(c, msg, {true, true, true}));
+    EXPECT_FALSE(persons::runOfficials(c, msg, {true, true, true}));
     EXPECT_TRUE(msg.texts(Kind::Info).isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PARSEL WHERE MUHTAR IS NOT NULL")), 0);
     msg.setDefaultAnswer(true);
-    ASSERT_TRUE(db::runOfficials(c, msg, {true, true, true}));
+    ASSERT_TRUE(persons::runOfficials(c, msg, {true, true, true}));
     EXPECT_EQ(msg.texts(Kind::Info), QStringList{QStringLiteral("Muhtar/Bilirkişi/Teknisyen Bilgileri Güncellendi!")});
     // Two experts: the third place repeats the second; one technician leaves KAD_TEK2 alone.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PARSEL WHERE MUHTAR = 40 AND BKISI1 = 50 AND BKISI2 = 51 AND BKISI3 = 51 "
@@ -141,7 +141,7 @@ TEST_F(BulkFixture, OfficialsOfEveryParcel)
 TEST_F(BulkFixture, FinalisationDateOverwritesEveryParcel)
 {
     c.execute(QStringLiteral("UPDATE PARSEL SET TESCIL_TRH = '2001-01-01' WHERE ID = 1"));
-    EXPECT_EQ(db::applyFinalisationDate(c, QDate(2024, 3, 5)), 6);
+    EXPECT_EQ(persons::applyFinalisationDate(c, QDate(2024, 3, 5)), 6);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM PARSEL WHERE date(TESCIL_TRH) = '2024-03-05'")), 6);
-    EXPECT_EQ(db::applyFinalisationDate(c, QDate()), 0);
+    EXPECT_EQ(persons::applyFinalisationDate(c, QDate()), 0);
 }

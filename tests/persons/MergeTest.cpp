@@ -3,6 +3,7 @@
 #include "common/Messenger.h"
 #include "db/Connection.h"
 #include "db/Persons.h"
+#include "persons/PersonMerge.h"
 #include "db/Schema.h"
 
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ TEST_F(MergeFixture, EveryPersonColumnIsReplaced)
         else
             c.execute(QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (7)").arg(pc.table, pc.column));
     }
-    ASSERT_TRUE(db::mergePersonsAsk(c, msg, QStringLiteral("3"), QStringLiteral("7")));
+    ASSERT_TRUE(persons::mergePersonsAsk(c, msg, QStringLiteral("3"), QStringLiteral("7")));
     for (const auto& pc : columns) {
         SCOPED_TRACE((pc.table + QLatin1Char('.') + pc.column).toStdString());
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = 7").arg(pc.table, pc.column)).toLongLong(), 0);
@@ -89,7 +90,7 @@ TEST_F(MergeFixture, RefusedIdsChangeNothing)
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.keep) + " <- " + k.gone);
         msg.clear();
-        EXPECT_FALSE(db::mergePersonsAsk(c, msg, QString::fromUtf8(k.keep), QString::fromUtf8(k.gone)));
+        EXPECT_FALSE(persons::mergePersonsAsk(c, msg, QString::fromUtf8(k.keep), QString::fromUtf8(k.gone)));
         const QStringList errors = msg.texts(Kind::Error);
         ASSERT_EQ(errors.size(), 1);
         if (k.message) {
@@ -105,7 +106,7 @@ TEST_F(MergeFixture, NoAnswerCancels)
 {
     c.execute(QStringLiteral("INSERT INTO MALIK (PARSEL_ID, KISI_ID) VALUES (1, 7)"));
     msg.setDefaultAnswer(false);
-    EXPECT_FALSE(db::mergePersonsAsk(c, msg, QStringLiteral("3"), QStringLiteral("7")));
+    EXPECT_FALSE(persons::mergePersonsAsk(c, msg, QStringLiteral("3"), QStringLiteral("7")));
     EXPECT_EQ(msg.texts(Kind::Info), QStringList{QStringLiteral("Birleştirme işlemi iptal edildi!!!")});
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK WHERE KISI_ID = 7")).toLongLong(), 1);
 }
@@ -117,7 +118,7 @@ TEST_F(MergeFixture, FailureMidwayLeavesEverythingAsItWas)
     // A trigger makes a late statement of the run fail.
     c.execute(QStringLiteral("UPDATE PARSEL SET BKISI1 = 7"));
     c.execute(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE OF BKISI1 ON PARSEL BEGIN SELECT RAISE(ABORT, 'boom'); END"));
-    EXPECT_FALSE(db::mergePersonsAsk(c, msg, QStringLiteral("3"), QStringLiteral("7")));
+    EXPECT_FALSE(persons::mergePersonsAsk(c, msg, QStringLiteral("3"), QStringLiteral("7")));
     EXPECT_EQ(msg.texts(Kind::Error).size(), 1);
     EXPECT_TRUE(msg.texts(Kind::Info).isEmpty());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM MALIK WHERE KISI_ID = 7")).toLongLong(), 1);

@@ -1,3 +1,4 @@
+#include "support/ProgramReports.h"
 #include "posting/PostingAddresses.h"
 #include "posting/PostingBuilder.h"
 #include "posting/layouts/PostingLayouts.h"
@@ -35,7 +36,7 @@ struct Output : test::PostingProject {
     QStringList pages(const QString& layout, QMap<QString, QString> options = {})
     {
         reports::ReportEnv env{conn, nullptr, options};
-        const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(layout);
+        const reports::ReportRegistry::Entry* entry = test::sharedProgramReports().find(layout);
         EXPECT_NE(entry, nullptr) << layout.toStdString();
         if (!entry)
             return {};

@@ -1,10 +1,11 @@
 // The "Dosya" entries of the project files: the screens only pick the names; app/ProjectFiles.h
 // does the work and app/ProjectSession.h opens the result in the data module.
 #include "app/ProjectFiles.h"
+#include "app/forms/Screens.h"
 #include "app/ProjectSession.h"
 #include "common/ProgramFolder.h"
 #include "db/UnitDM.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QDate>
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 const QString kProjectFilter = QStringLiteral("Tesis Veritabanı (*.tkdb)");
 const QString kOpenFilter = QStringLiteral("Tesis Veritabanı (*.tkdb);;Eski Tesis Veritabanı (*.mdb)");
 
-bool haveDataModule(gui::ScreenEnv& env)
+bool haveDataModule(app::ScreenEnv& env)
 {
     if (env.ctx.dm)
         return true;
@@ -25,13 +26,13 @@ bool haveDataModule(gui::ScreenEnv& env)
     return false;
 }
 
-void showCaption(gui::ScreenEnv& env, const ProjectResult& r)
+void showCaption(app::ScreenEnv& env, const ProjectResult& r)
 {
     if (r.ok && env.mainWindow)
         env.mainWindow->setWindowTitle(r.caption);
 }
 
-void newProject(gui::ScreenEnv& env)
+void newProject(app::ScreenEnv& env)
 {
     if (!haveDataModule(env))
         return;
@@ -42,7 +43,7 @@ void newProject(gui::ScreenEnv& env)
     showCaption(env, createProject(name, env.ctx.messenger, dataModuleHooks(*env.ctx.dm, env.ctx)));
 }
 
-void openProjectFile(gui::ScreenEnv& env)
+void openProjectFile(app::ScreenEnv& env)
 {
     if (!haveDataModule(env))
         return;
@@ -53,7 +54,7 @@ void openProjectFile(gui::ScreenEnv& env)
     showCaption(env, openProject(name, env.ctx.messenger, dataModuleHooks(*env.ctx.dm, env.ctx)));
 }
 
-void backup(gui::ScreenEnv& env)
+void backup(app::ScreenEnv& env)
 {
     if (env.ctx.state.projectPath.isEmpty() || !env.ctx.dm || !env.ctx.dm->isConnected()) {
         env.ctx.messenger.error(QStringLiteral("Yedeklenecek açık bir proje yok."));
@@ -62,7 +63,7 @@ void backup(gui::ScreenEnv& env)
     backupProject(env.ctx.state.projectPath, programFolder(), QDate::currentDate(), env.ctx.messenger);
 }
 
-void restore(gui::ScreenEnv& env)
+void restore(app::ScreenEnv& env)
 {
     if (!haveDataModule(env))
         return;
@@ -78,10 +79,14 @@ void restore(gui::ScreenEnv& env)
     showCaption(env, restoreProject(from, to, env.ctx.messenger, dataModuleHooks(*env.ctx.dm, env.ctx)));
 }
 
-const gui::ScreenRegistrar regNew(QStringLiteral("YeniProje1Click"), newProject);
-const gui::ScreenRegistrar regOpen(QStringLiteral("ProjeA2Click"), openProjectFile);
-const gui::ScreenRegistrar regBackup(QStringLiteral("Yedekle1Click"), backup);
-const gui::ScreenRegistrar regRestore(QStringLiteral("YedektenAl2Click"), restore);
-
 } // namespace
+
+void registerProjectFileScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("YeniProje1Click"), newProject);
+    registry.add(QStringLiteral("ProjeA2Click"), openProjectFile);
+    registry.add(QStringLiteral("Yedekle1Click"), backup);
+    registry.add(QStringLiteral("YedektenAl2Click"), restore);
+}
+
 } // namespace orv::app

@@ -1,6 +1,7 @@
 #include "app/forms/UnitAbout.h"
 
-#include "gui/ScreenRegistry.h"
+#include "app/forms/Screens.h"
+#include "app/ScreenRegistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,12 +46,13 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     box->addLayout(row);
 }
 
-namespace {
 
-const gui::ScreenRegistrar about(QStringLiteral("About"), [](gui::ScreenEnv& env) {
-    TFrmAbout dlg(env.mainWindow);
-    dlg.exec();
-});
+void registerAboutScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("About"), [](app::ScreenEnv& env) {
+        TFrmAbout dlg(env.mainWindow);
+        dlg.exec();
+    });
+}
 
-} // namespace
 } // namespace orv::app

@@ -1,8 +1,9 @@
 #include "app/forms/UnitDokuman.h"
 
+#include "app/forms/Screens.h"
 #include "app/Documents.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -71,28 +72,32 @@ void TFrmDokuman::onForwardClicked()
 
 namespace {
 
-void openDocument(gui::ScreenEnv& env, Document document)
+void openDocument(app::ScreenEnv& env, Document document)
 {
     auto* frm = new TFrmDokuman;
     frm->loadFile(documentPath(document));
-    gui::showMdiChild(env, frm);
+    app::showMdiChild(env, frm);
 }
 
 // The control forms open in the desktop's own viewer; when there is none (or no file), a beep.
-void openControlForms(gui::ScreenEnv&)
+void openControlForms(app::ScreenEnv&)
 {
     const QString path = documentPath(Document::Kontrol);
     if (!QFileInfo(path).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         QApplication::beep();
 }
 
-const gui::ScreenRegistrar kontrolDoc(QStringLiteral("KontrolDoc"), openControlForms);
-const gui::ScreenRegistrar mevzuatDoc(QStringLiteral("MevzuatDoc"),
-                                      [](gui::ScreenEnv& env) { openDocument(env, Document::Mevzuat); });
-const gui::ScreenRegistrar yazismalarDoc(QStringLiteral("YazimalarDoc"),
-                                         [](gui::ScreenEnv& env) { openDocument(env, Document::Yazismalar); });
-const gui::ScreenRegistrar yardim(QStringLiteral("Yardim"),
-                                  [](gui::ScreenEnv& env) { openDocument(env, Document::Yardim); });
-
 } // namespace
+
+void registerDocumentScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("KontrolDoc"), openControlForms);
+    registry.add(QStringLiteral("MevzuatDoc"),
+                 [](app::ScreenEnv& env) { openDocument(env, Document::Mevzuat); });
+    registry.add(QStringLiteral("YazimalarDoc"),
+                 [](app::ScreenEnv& env) { openDocument(env, Document::Yazismalar); });
+    registry.add(QStringLiteral("Yardim"),
+                 [](app::ScreenEnv& env) { openDocument(env, Document::Yardim); });
+}
+
 } // namespace orv::app

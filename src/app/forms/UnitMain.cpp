@@ -25,19 +25,13 @@
 namespace orv::app {
 namespace {
 
-const gui::ScreenOpener* findOpener(const MenuEntry& entry)
+const ScreenOpener* findOpener(const MenuEntry& entry, const ScreenEnv& env)
 {
     for (const QString& name : openerNames(entry))
-        if (const gui::ScreenOpener* o = gui::ScreenRegistry::instance().find(name))
+        if (const ScreenOpener* o = env.screen(name))
             return o;
     return nullptr;
 }
-
-// "Çıkış" closes the main window, which ends the program; pending edits are not posted.
-const gui::ScreenRegistrar cikis(QStringLiteral("CIKIS"), [](gui::ScreenEnv& env) {
-    if (env.mainWindow)
-        env.mainWindow->close();
-});
 
 } // namespace
 
@@ -58,9 +52,9 @@ QIcon programIcon()
     return QIcon(pm);
 }
 
-bool openRegisteredScreen(const MenuEntry& entry, gui::ScreenEnv& env)
+bool openRegisteredScreen(const MenuEntry& entry, app::ScreenEnv& env)
 {
-    const gui::ScreenOpener* opener = findOpener(entry);
+    const app::ScreenOpener* opener = findOpener(entry, env);
     if (!opener)
         return false;
     // A screen that fails while opening must not take the program down with it: its error is
@@ -73,8 +67,9 @@ bool openRegisteredScreen(const MenuEntry& entry, gui::ScreenEnv& env)
     return true;
 }
 
-TForm1::TForm1(AppContext& ctx, QWidget* parent)
-    : QMainWindow(parent), m_ctx(ctx), m_mdi(new QMdiArea(this)), m_env{ctx, this, m_mdi}
+TForm1::TForm1(AppContext& ctx, const ScreenRegistry& screens, const reports::ReportRegistry& reports,
+               QWidget* parent)
+    : QMainWindow(parent), m_ctx(ctx), m_mdi(new QMdiArea(this)), m_env{ctx, this, m_mdi, &screens, &reports}
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tesis Kadastrosu"));
@@ -196,7 +191,7 @@ void TForm1::refreshActions()
         if (e.kind != MenuEntry::Kind::Action)
             return;
         if (QAction* a = action(e.name))
-            a->setEnabled(findOpener(e) != nullptr);
+            a->setEnabled(findOpener(e, m_env) != nullptr);
     };
     for (const Menu& m : mainMenu())
         for (const MenuEntry& e : m.entries)

@@ -3,11 +3,12 @@
 // actions, the three switches, the window menu of the child windows and the progress panel.
 //
 // It is deliberately a thin list of actions: each action runs the opener a screen registered for
-// its name in gui::ScreenRegistry, and stays disabled while no screen has registered. The window
-// owns its widgets; the AppContext (state, messenger, progress, data module) belongs to main().
+// its name in the program's ScreenRegistry, and stays disabled while no screen is registered. The
+// window owns its widgets; the AppContext (state, messenger, progress, data module) and the screen
+// registries belong to main().
 
 #include "common/AppContext.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -28,10 +29,11 @@ class ProgressPanel;
 
 namespace orv::app {
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public ScreenHost {
     Q_OBJECT
 public:
-    explicit TForm1(AppContext& ctx, QWidget* parent = nullptr);
+    TForm1(AppContext& ctx, const ScreenRegistry& screens, const reports::ReportRegistry& reports,
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // A named action (menu entry, switch, button action or window-menu entry); null when unknown.
@@ -41,9 +43,9 @@ public:
     gui::ProgressPanel* progressPanel() const { return m_panel; }
     // The window menu that every child window shows as its system menu.
     QMenu* windowMenu() const { return m_windowMenu; }
-    gui::ScreenEnv& screenEnv() { return m_env; }
+    ScreenEnv& screenEnv() override { return m_env; }
 
-    // Re-reads the screen registry; actions whose screen has registered since become enabled.
+    // Re-reads the screen registry; actions whose screen has been registered since become enabled.
     void refreshActions();
     // "Tesis Kadastrosu — <proje adı>" while a project is open, "Tesis Kadastrosu" otherwise; follows
     // every open of the data module.
@@ -67,7 +69,7 @@ private:
 
     AppContext& m_ctx;
     QMdiArea* m_mdi = nullptr;
-    gui::ScreenEnv m_env;
+    ScreenEnv m_env;
     gui::ProgressPanel* m_panel = nullptr;
     QMenu* m_windowMenu = nullptr;
     std::map<QString, QAction*> m_actions;
@@ -80,6 +82,6 @@ private:
 QIcon programIcon();
 
 // Runs the opener registered under one of the entry's names; false when none is registered.
-bool openRegisteredScreen(const MenuEntry& entry, gui::ScreenEnv& env);
+bool openRegisteredScreen(const MenuEntry& entry, ScreenEnv& env);
 
 } // namespace orv::app

@@ -1,7 +1,8 @@
 #include "app/forms/UnitSkin.h"
 
+#include "app/forms/Screens.h"
 #include "app/Skins.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -34,7 +35,7 @@ QFileDialog* createSkinDialog(QWidget* parent)
 
 namespace {
 
-void onSkinSec(gui::ScreenEnv& env)
+void onSkinSec(app::ScreenEnv& env)
 {
     std::unique_ptr<QFileDialog> dialog(createSkinDialog(env.mainWindow));
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
@@ -48,7 +49,11 @@ void onSkinSec(gui::ScreenEnv& env)
     applySkinStyleSheet(choice.styleSheet);
 }
 
-const gui::ScreenRegistrar skinSec(QStringLiteral("SkinSec"), onSkinSec);
-
 } // namespace
+
+void registerSkinScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("SkinSec"), onSkinSec);
+}
+
 } // namespace orv::app

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/GridExportService.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,7 +22,7 @@ GridScreen::GridScreen(AppContext& ctx, const QString& caption, QWidget* parent)
     m_toolbar = new QToolBar(this);
     m_toolbar->addAction(QStringLiteral("Excel"), this, [this] { exportGrid(true); })->setObjectName(QStringLiteral("BtnExcel"));
     m_toolbar->addAction(QStringLiteral("HTML"), this, [this] { exportGrid(false); })->setObjectName(QStringLiteral("BtnHtml"));
-    m_model = new lists::GridTableModel(this);
+    m_model = new grid::GridTableModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("Grid"));
     m_view->setModel(m_model);
@@ -35,7 +35,7 @@ GridScreen::GridScreen(AppContext& ctx, const QString& caption, QWidget* parent)
     resize(760, 480);
 }
 
-const lists::GridTable& GridScreen::table() const
+const grid::GridTable& GridScreen::table() const
 {
     return m_model->table();
 }
@@ -45,11 +45,11 @@ void GridScreen::addStrip(QWidget* strip)
     m_layout->insertWidget(m_layout->indexOf(m_view), strip);
 }
 
-bool GridScreen::showList(const std::function<lists::GridTable(db::Connection&)>& fill)
+bool GridScreen::showList(const std::function<grid::GridTable(db::Connection&)>& fill)
 {
     if (m_view->model() != m_model)
         m_view->setModel(m_model);
-    m_model->setTable(lists::GridTable(m_caption, {}));
+    m_model->setTable(grid::GridTable(m_caption, {}));
     if (!m_ctx.dm || !m_ctx.dm->isConnected())
         return false;
     try {

@@ -4,7 +4,7 @@
 // whole list as shown; a database failure is shown as the engine's message and leaves an empty grid.
 
 #include "common/AppContext.h"
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 
 #include <QWidget>
 #include <functional>
@@ -17,7 +17,7 @@ class QVBoxLayout;
 namespace orv::db {
 class Connection;
 }
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -30,10 +30,10 @@ public:
 
     QTableView* grid() const { return m_view; }
     QToolBar* toolBar() const { return m_toolbar; }
-    const lists::GridTable& table() const;
+    const grid::GridTable& table() const;
 
     // Runs `fill` and shows its rows; false (and an empty grid) when the database refused.
-    bool showList(const std::function<lists::GridTable(db::Connection&)>& fill);
+    bool showList(const std::function<grid::GridTable(db::Connection&)>& fill);
     // Shows another model (the parcel query's lazy one) in the same grid.
     void showModel(QAbstractItemModel* model);
 
@@ -56,7 +56,7 @@ private:
     QToolBar* m_toolbar = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QTableView* m_view = nullptr;
-    lists::GridTableModel* m_model = nullptr;
+    grid::GridTableModel* m_model = nullptr;
 };
 
 } // namespace orv::checks::forms

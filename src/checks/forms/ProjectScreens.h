@@ -2,12 +2,12 @@
 // Openers for screens that need an open project: without one they say so and open nothing.
 
 #include "db/UnitDM.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 
 namespace orv::checks::forms {
 
-inline bool projectOpen(gui::ScreenEnv& env)
+inline bool projectOpen(app::ScreenEnv& env)
 {
     if (env.ctx.dm && env.ctx.dm->isConnected())
         return true;
@@ -17,11 +17,11 @@ inline bool projectOpen(gui::ScreenEnv& env)
 
 // Opens `Screen(AppContext&)` as a child window of the main window.
 template <typename Screen>
-gui::ScreenOpener childScreen()
+app::ScreenOpener childScreen()
 {
-    return [](gui::ScreenEnv& env) {
+    return [](app::ScreenEnv& env) {
         if (projectOpen(env))
-            gui::showMdiChild(env, new Screen(env.ctx));
+            app::showMdiChild(env, new Screen(env.ctx));
     };
 }
 

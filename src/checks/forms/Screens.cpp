@@ -23,7 +23,7 @@ namespace {
 using Writer = ReportFile (*)(db::Connection&, AppState&, const QString&, Messenger&, Progress&);
 
 // Writes a check file beside the project and hands it to the desktop's text viewer.
-void writeAndOpen(gui::ScreenEnv& env, Writer write)
+void writeAndOpen(app::ScreenEnv& env, Writer write)
 {
     if (!forms::projectOpen(env))
         return;
@@ -35,11 +35,11 @@ void writeAndOpen(gui::ScreenEnv& env, Writer write)
 }
 
 // "Ada İzleme Cetveli": the sheet read afresh, in a preview window of its own.
-void previewAdaIzleme(gui::ScreenEnv& env)
+void previewAdaIzleme(app::ScreenEnv& env)
 {
     if (!forms::projectOpen(env))
         return;
-    const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(QStringLiteral("ADAIZLE"));
+    const reports::ReportRegistry::Entry* entry = env.reports ? env.reports->find(QStringLiteral("ADAIZLE")) : nullptr;
     if (!entry)
         return;
     auto* window = new QWidget;
@@ -52,7 +52,7 @@ void previewAdaIzleme(gui::ScreenEnv& env)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(preview);
     window->resize(900, 700);
-    gui::showMdiChild(env, window);
+    app::showMdiChild(env, window);
     try {
         reports::ReportEnv renv{env.ctx.dm->Conn(), &env.ctx, {}};
         std::unique_ptr<reports::Report> report = entry->build(renv);
@@ -64,29 +64,21 @@ void previewAdaIzleme(gui::ScreenEnv& env)
 
 } // namespace
 
-void registerScreens(gui::ScreenRegistry& registry)
+void registerScreens(app::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("CiftParsel"), forms::childScreen<forms::TFrmCiftParsel>());
     registry.add(QStringLiteral("TEksik"), forms::childScreen<forms::TFrmTEksik>());
     registry.add(QStringLiteral("Adaliste"), forms::childScreen<forms::TFrmAdalist>());
     registry.add(QStringLiteral("Sorgu"), forms::childScreen<forms::TFrmSorgulama>());
-    registry.add(QStringLiteral("Istatistik"), [](gui::ScreenEnv& env) {
+    registry.add(QStringLiteral("Istatistik"), [](app::ScreenEnv& env) {
         if (!forms::projectOpen(env))
             return;
         auto* dialog = new forms::TFrmIstatistik(env.ctx, env.mainWindow);
         dialog->show();
     });
-    registry.add(QStringLiteral("AdaKontrol"), [](gui::ScreenEnv& env) { writeAndOpen(env, writeGapList); });
-    registry.add(QStringLiteral("Kontrol"), [](gui::ScreenEnv& env) { writeAndOpen(env, writeCheckList); });
+    registry.add(QStringLiteral("AdaKontrol"), [](app::ScreenEnv& env) { writeAndOpen(env, writeGapList); });
+    registry.add(QStringLiteral("Kontrol"), [](app::ScreenEnv& env) { writeAndOpen(env, writeCheckList); });
     registry.add(QStringLiteral("AdaIzleme"), previewAdaIzleme);
 }
-
-// TEMPORARY until explicit registration lands
-namespace {
-const bool registered = [] {
-    registerScreens(gui::ScreenRegistry::instance());
-    return true;
-}();
-} // namespace
 
 } // namespace orv::checks

@@ -1,7 +1,7 @@
 #pragma once
 // The screens and menu actions of the checks area.
 
-namespace orv::gui {
+namespace orv::app {
 class ScreenRegistry;
 }
 
@@ -9,6 +9,6 @@ namespace orv::checks {
 
 // "Çift Girilmiş Parseller", "Tutanak Kontrolü", "Ada Kontrol Listesi", "Kontrol Listesi",
 // "Ada Listesi", "Parsel Sorgulama", "Istatistiki Bilgiler" and "Ada İzleme Cetveli".
-void registerScreens(gui::ScreenRegistry& registry);
+void registerScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::checks

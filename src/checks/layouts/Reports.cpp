@@ -5,18 +5,9 @@
 
 namespace orv::checks {
 
-
 void registerReports(reports::ReportRegistry& registry)
 {
     registry.add(QStringLiteral("ADAIZLE"), QStringLiteral("Ada İzleme Cetveli"), buildAdaIzlemeReport);
 }
-
-// TEMPORARY until explicit registration lands
-namespace {
-const bool registered = [] {
-    registerReports(reports::ReportRegistry::instance());
-    return true;
-}();
-} // namespace
 
 } // namespace orv::checks

@@ -7,23 +7,15 @@
 
 namespace orv::controls {
 
-void registerUndocumentedScreens(gui::ScreenRegistry& registry)
+void registerUndocumentedScreens(app::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("BelgesizMiktar"), checks::forms::childScreen<forms::TFrmBelgesizKontrol>());
     registry.add(QStringLiteral("SuluKuru"), checks::forms::childScreen<forms::TFrmKuru>());
     // Run after every click of the switch: the lists follow the source it now names.
-    registry.add(QStringLiteral("BelgesizMalik"), [](gui::ScreenEnv& env) {
+    registry.add(QStringLiteral("BelgesizMalik"), [](app::ScreenEnv& env) {
         if (env.ctx.dm && env.ctx.dm->isConnected())
             applyUndocumentedSource(*env.ctx.dm, env.ctx.state);
     });
 }
-
-// TEMPORARY until explicit registration lands
-namespace {
-const bool registered = [] {
-    registerUndocumentedScreens(gui::ScreenRegistry::instance());
-    return true;
-}();
-} // namespace
 
 } // namespace orv::controls

@@ -2,12 +2,12 @@
 // The screens of the undocumented-acquisition control and the work behind the switch
 // "Belgesiz Listesini Malikten Oluştur".
 
-namespace orv::gui {
+namespace orv::app {
 class ScreenRegistry;
 }
 
 namespace orv::controls {
 
-void registerUndocumentedScreens(gui::ScreenRegistry& registry);
+void registerUndocumentedScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::controls

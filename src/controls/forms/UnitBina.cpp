@@ -1,13 +1,14 @@
 #include "controls/forms/UnitBina.h"
 
+#include "controls/forms/Screens.h"
 #include "controls/BulkFees.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
-#include "gui/MdiChild.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 #include "gui/ScreenClose.h"
-#include "gui/ScreenRegistry.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -161,15 +162,16 @@ void TFrmBina::onToplamiAktarClicked()
     gui::closeScreen(this);
 }
 
-namespace {
 
-const gui::ScreenRegistrar regBina(QStringLiteral("BINA"), [](gui::ScreenEnv& env) {
-    if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-        env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
-        return;
-    }
-    gui::showMdiChild(env, new TFrmBina(env.ctx));
-});
+void registerBinaScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("BINA"), [](app::ScreenEnv& env) {
+        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
+            env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+            return;
+        }
+        app::showMdiChild(env, new TFrmBina(env.ctx));
+    });
+}
 
-} // namespace
 } // namespace orv::controls

@@ -1,11 +1,12 @@
 #include "controls/forms/UnitHarc.h"
 
+#include "controls/forms/Screens.h"
 #include "controls/BulkFees.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -310,7 +311,7 @@ void TFrmHarc::onMalikMuafClicked()
 
 namespace {
 
-void roundFees(gui::ScreenEnv& env)
+void roundFees(app::ScreenEnv& env)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
         env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
@@ -325,10 +326,14 @@ void roundFees(gui::ScreenEnv& env)
     }
 }
 
-const gui::ScreenRegistrar regHarc(QStringLiteral("HarcHesapla"), [](gui::ScreenEnv& env) {
-    gui::showMdiChild(env, new TFrmHarc(env.ctx));
-});
-const gui::ScreenRegistrar regRound(QStringLiteral("HarcYuvarla"), roundFees);
-
 } // namespace
+
+void registerHarcScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("HarcHesapla"), [](app::ScreenEnv& env) {
+        app::showMdiChild(env, new TFrmHarc(env.ctx));
+    });
+    registry.add(QStringLiteral("HarcYuvarla"), roundFees);
+}
+
 } // namespace orv::controls

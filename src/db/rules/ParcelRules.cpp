@@ -3,10 +3,12 @@
 #include "db/rules/RecordRules.h"
 
 #include "common/AppState.h"
+#include "common/AreaText.h"
 #include "common/Dates.h"
 #include "common/Messenger.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
+#include "db/rules/FeeRate.h"
 #include "db/rules/ParcelValues.h"
 #include "db/rules/RuleSql.h"
 
@@ -106,7 +108,7 @@ PostAnswer RecordRules::parcelBeforePost(Dataset& d)
     }
 
     const QVariant area = d.value(QStringLiteral("YUZOLCUM"));
-    if (isSet(area) && !areaFitsColumns(area.toDouble())) {
+    if (isSet(area) && !area::areaTexts(area.toDouble()).fits) {
         m_messenger.error(QStringLiteral("Yüzölçüm çok büyük: %1 m² hektar sütununa sığmıyor (en çok 9999 hektar).")
                               .arg(area.toString()));
         return PostAnswer::Refuse;
@@ -142,10 +144,10 @@ PostAnswer RecordRules::parcelBeforePost(Dataset& d)
         d.setValue(QStringLiteral("dm"), textOrNull(v.dm));
     }
 
-    if (!isSet(d.value(QStringLiteral("HARC_ORANI")))) {
-        const QVariant rate = c.scalar(QStringLiteral("SELECT BILM_TAPULUSUZ FROM HARC ORDER BY ID LIMIT 1"));
-        if (rate.isValid() && !rate.isNull())
-            d.setValue(QStringLiteral("HARC_ORANI"), rate.toDouble());
+    if (lacksFeeRate(d.value(QStringLiteral("HARC_ORANI")))) {
+        const QVariant untitledAbsent = c.scalar(QStringLiteral("SELECT BILM_TAPULUSUZ FROM HARC ORDER BY ID LIMIT 1"));
+        if (const auto rate = defaultFeeRate(d.value(QStringLiteral("HARC_ORANI")), untitledAbsent))
+            d.setValue(QStringLiteral("HARC_ORANI"), *rate);
     }
     return PostAnswer::Proceed;
 }

@@ -47,15 +47,11 @@ void deriveParcelValues(ParcelValues& p, const DeriveOptions& options)
         }
     } else if (area == 0.0) {
         // No area, no area texts: old texts would print a size the parcel no longer has.
-        p.ha.clear();
-        p.m.clear();
-        p.dm.clear();
+        const area::AreaTexts none = area::areaTexts(std::nullopt);
+        p.ha = none.ha;
+        p.m = none.m;
+        p.dm = none.dm;
     }
-}
-
-bool areaFitsColumns(double squareMetres)
-{
-    return area::areaTexts(squareMetres).ha.size() <= 6;
 }
 
 } // namespace orv::db::rules

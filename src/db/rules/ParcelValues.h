@@ -31,7 +31,4 @@ struct DeriveOptions {
 // Applies the undocumented areas and the area texts. An area of 0 or none empties Ha, m and dm.
 void deriveParcelValues(ParcelValues& p, const DeriveOptions& options);
 
-// True when the hectare text of the area fits its 6-character column.
-bool areaFitsColumns(double squareMetres);
-
 } // namespace orv::db::rules

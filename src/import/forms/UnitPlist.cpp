@@ -1,13 +1,14 @@
 #include "import/forms/UnitPlist.h"
 
+#include "import/forms/Screens.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
-#include "gui/MdiChild.h"
+#include "app/forms/MdiChild.h"
 #include "gui/ScreenClose.h"
 #include "import/forms/UnitEslestir.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -44,7 +45,7 @@ void addDatasetGrid(QGroupBox* box, db::Dataset* ds, const std::vector<gui::Grid
     box->layout()->addWidget(new gui::DbNavigator(ds, box));
 }
 
-QString projectFolder(const gui::ScreenEnv& env)
+QString projectFolder(const app::ScreenEnv& env)
 {
     const QString path = env.ctx.state.projectPath.isEmpty() ? env.ctx.dm->Conn().path() : env.ctx.state.projectPath;
     return QFileInfo(path).absolutePath();
@@ -52,7 +53,7 @@ QString projectFolder(const gui::ScreenEnv& env)
 
 } // namespace
 
-TFrmPlist::TFrmPlist(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmPlist::TFrmPlist(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmPlist"));
     setWindowTitle(QStringLiteral("Parsel Listesi"));
@@ -76,7 +77,7 @@ TFrmPlist::TFrmPlist(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_
     auto* changesLayout = new QVBoxLayout(changes);
     changesLayout->setContentsMargins(0, 0, 0, 0);
     changesLayout->addWidget(new QLabel(QStringLiteral("Yüzölçümü Değişecek Parseller"), changes));
-    m_changesModel = new lists::GridTableModel(this);
+    m_changesModel = new grid::GridTableModel(this);
     m_changes = new QTableView(changes);
     m_changes->setModel(m_changesModel);
     changesLayout->addWidget(m_changes);
@@ -205,11 +206,11 @@ void TFrmPlist::closeEvent(QCloseEvent* event)
     reopenDatasets();
     event->accept();
     // Then the parcel screen, where the carried parcels are seen.
-    if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList")))
+    if (const app::ScreenOpener* open = m_env.screen(QStringLiteral("ParselList")))
         (*open)(m_env);
 }
 
-TFrmPlist* readParcelList(gui::ScreenEnv& env, const QString& filePath, ParcelListKind kind,
+TFrmPlist* readParcelList(app::ScreenEnv& env, const QString& filePath, ParcelListKind kind,
                           const TitleAreaQuestion& askTitleArea)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
@@ -222,13 +223,13 @@ TFrmPlist* readParcelList(gui::ScreenEnv& env, const QString& filePath, ParcelLi
     if (!staged.ok)
         return nullptr;
     auto* screen = new TFrmPlist(env);
-    gui::showMdiChild(env, screen);
+    app::showMdiChild(env, screen);
     return screen;
 }
 
 namespace {
 
-void readFromDialog(gui::ScreenEnv& env, ParcelListKind kind)
+void readFromDialog(app::ScreenEnv& env, ParcelListKind kind)
 {
     // Up from before the file dialog until the command ends.
     ImportFlag flag(env.ctx.state);
@@ -242,10 +243,14 @@ void readFromDialog(gui::ScreenEnv& env, ParcelListKind kind)
     readParcelList(env, file, kind, [&env] { return TFrmEslestir::ask(env.mainWindow); });
 }
 
-const gui::ScreenRegistrar regCks(QStringLiteral("ParselOku1Click"),
-                                  [](gui::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Cks); });
-const gui::ScreenRegistrar regImr(QStringLiteral("ParselOkuIMR1Click"),
-                                  [](gui::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Imr); });
-
 } // namespace
+
+void registerPlistScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("ParselOku1Click"),
+                 [](app::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Cks); });
+    registry.add(QStringLiteral("ParselOkuIMR1Click"),
+                 [](app::ScreenEnv& env) { readFromDialog(env, ParcelListKind::Imr); });
+}
+
 } // namespace orv::importer::forms

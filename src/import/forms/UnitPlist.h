@@ -3,7 +3,7 @@
 // read (which the user may still correct), the pairs that match on block and parcel number, and the
 // choice of how to carry the list over. Closing it either way empties the staging table.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "import/ParcelListImport.h"
 
 #include <QWidget>
@@ -11,7 +11,7 @@
 class QRadioButton;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -20,7 +20,7 @@ namespace orv::importer::forms {
 class TFrmPlist : public QWidget {
     Q_OBJECT
 public:
-    TFrmPlist(gui::ScreenEnv& env, QWidget* parent = nullptr);
+    TFrmPlist(app::ScreenEnv& env, QWidget* parent = nullptr);
 
     QRadioButton* cbECancel() const { return m_add; }
     QRadioButton* cbERefresh() const { return m_update; }
@@ -38,11 +38,11 @@ private:
     void refreshChangedAreas();
     void reopenDatasets();
 
-    gui::ScreenEnv m_env;
+    app::ScreenEnv m_env;
     QRadioButton* m_add = nullptr;
     QRadioButton* m_update = nullptr;
     QTableView* m_changes = nullptr;
-    lists::GridTableModel* m_changesModel = nullptr;
+    grid::GridTableModel* m_changesModel = nullptr;
     bool m_finished = false;
 };
 
@@ -52,7 +52,7 @@ namespace orv::importer::forms {
 
 // Reads the list into the staging table and opens the list screen on it (null when nothing could
 // be read or no project is open; the reason has been shown).
-TFrmPlist* readParcelList(gui::ScreenEnv& env, const QString& filePath, ParcelListKind kind,
+TFrmPlist* readParcelList(app::ScreenEnv& env, const QString& filePath, ParcelListKind kind,
                           const TitleAreaQuestion& askTitleArea);
 
 } // namespace orv::importer::forms

@@ -3,7 +3,7 @@
 // shows them, with its footer totals, and the two printed lists "RPKomisyon1" (parcels and areas
 // for the commission to value) and "RPKomisyon2" (with the values fixed for them).
 
-#include "lists/GridTable.h"
+#include "grid/GridTable.h"
 #include "reports/ReportRegistry.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/GridExportService.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 #include "lists/forms/GroupedHeaderView.h"
 
 #include <QFileInfo>
@@ -19,7 +19,7 @@
 
 namespace orv::lists::forms {
 
-KindListScreen::KindListScreen(gui::ScreenEnv& env, KindList list, bool rollUpSearch, QWidget* parent)
+KindListScreen::KindListScreen(app::ScreenEnv& env, KindList list, bool rollUpSearch, QWidget* parent)
     : QWidget(parent), m_env(env), m_list(list), m_rollUp(rollUpSearch)
 {
     setWindowTitle(kindListInfo(list).caption);
@@ -50,7 +50,7 @@ KindListScreen::KindListScreen(gui::ScreenEnv& env, KindList list, bool rollUpSe
     connect(m_search, &QGroupBox::toggled, content, &QWidget::setVisible);
     connect(bul, &QPushButton::clicked, this, [this] { find(m_ada->text(), m_parsel->text()); });
 
-    m_model = new GridTableModel(this);
+    m_model = new grid::GridTableModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("Grid"));
     auto* header = new GroupedHeaderView(m_view);
@@ -75,7 +75,7 @@ KindListScreen::KindListScreen(gui::ScreenEnv& env, KindList list, bool rollUpSe
 
 void KindListScreen::reload()
 {
-    m_model->setTable(GridTable(kindListInfo(m_list).caption, {}));
+    m_model->setTable(grid::GridTable(kindListInfo(m_list).caption, {}));
     if (!m_env.ctx.dm || !m_env.ctx.dm->isConnected())
         return;
     try {

@@ -3,7 +3,7 @@
 // with two-row grouped headings, the search panel "Ada/Parsel Bul" and the "Excel"/"HTML" buttons.
 // The screen runs its list's own statement when it is shown.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "lists/KindLists.h"
 
 #include <QWidget>
@@ -12,7 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -22,7 +22,7 @@ class KindListScreen : public QWidget {
     Q_OBJECT
 public:
     // `rollUpSearch`: the search panel folds up after a search (gift, sale and inheritance lists).
-    KindListScreen(gui::ScreenEnv& env, KindList list, bool rollUpSearch, QWidget* parent = nullptr);
+    KindListScreen(app::ScreenEnv& env, KindList list, bool rollUpSearch, QWidget* parent = nullptr);
 
     // Runs the list's statement again and shows its rows.
     void reload();
@@ -36,10 +36,10 @@ public:
     void exportGrid(bool excel);
 
 private:
-    gui::ScreenEnv m_env;
+    app::ScreenEnv m_env;
     KindList m_list;
     bool m_rollUp = false;
-    GridTableModel* m_model = nullptr;
+    grid::GridTableModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QGroupBox* m_search = nullptr;
     QLineEdit* m_ada = nullptr;

@@ -1,6 +1,6 @@
 #include "lists/forms/PersonPanel.h"
 
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 #include "lists/OwnerLists.h"
 
 #include <QGridLayout>
@@ -39,7 +39,7 @@ PersonPanel::PersonPanel(bool sortable, QWidget* parent) : QWidget(parent)
     g->addWidget(bul, 3, 1);
     connect(bul, &QPushButton::clicked, this, [this] { find(m_ad->text(), m_soyad->text(), m_babaad->text()); });
 
-    m_model = new GridTableModel(this);
+    m_model = new grid::GridTableModel(this);
     m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(m_model);
     m_view = new QTableView(this);
@@ -77,17 +77,17 @@ void PersonPanel::load(db::Connection& connection, const QString& personView, co
 
 void PersonPanel::clear()
 {
-    m_model->setTable(GridTable());
+    m_model->setTable(grid::GridTable());
     emit personChanged();
 }
 
 bool PersonPanel::find(const QString& ad, const QString& soyad, const QString& babaad)
 {
     // Searched in the order the grid shows.
-    GridTable shown(QString(), {{QStringLiteral("Adı")}, {QStringLiteral("Soyadı")}, {QStringLiteral("Baba Adı")}});
+    grid::GridTable shown(QString(), {{QStringLiteral("Adı")}, {QStringLiteral("Soyadı")}, {QStringLiteral("Baba Adı")}});
     for (int r = 0; r < m_proxy->rowCount(); ++r)
-        shown.addRow({m_proxy->index(r, 0).data(kExportValueRole), m_proxy->index(r, 1).data(kExportValueRole),
-                      m_proxy->index(r, 2).data(kExportValueRole)});
+        shown.addRow({m_proxy->index(r, 0).data(grid::kExportValueRole), m_proxy->index(r, 1).data(grid::kExportValueRole),
+                      m_proxy->index(r, 2).data(grid::kExportValueRole)});
     const int row = findPerson(shown, ad, soyad, babaad);
     if (row < 0)
         return false;
@@ -140,7 +140,7 @@ int PersonPanel::personCount() const
 ParcelSide layOutPersonParcels(QWidget* screen, QToolBar* toolbar, QWidget* left)
 {
     ParcelSide side;
-    side.model = new GridTableModel(screen);
+    side.model = new grid::GridTableModel(screen);
     side.view = new QTableView(screen);
     side.view->setObjectName(QStringLiteral("GridParsel"));
     side.view->setModel(side.model);

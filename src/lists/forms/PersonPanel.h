@@ -16,7 +16,7 @@ namespace orv::db {
 class Connection;
 }
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -51,7 +51,7 @@ private:
     int currentSourceRow() const;
     void selectSourceRow(int row);
 
-    GridTableModel* m_model = nullptr;
+    grid::GridTableModel* m_model = nullptr;
     QSortFilterProxyModel* m_proxy = nullptr;
     QTableView* m_view = nullptr;
     QLineEdit* m_ad = nullptr;
@@ -62,7 +62,7 @@ private:
 // The parcel side of a person-and-parcels screen: a grid ("GridParsel") with a footer line
 // ("LblToplam") under it, beside `left` (the person list and its choices), the toolbar on top.
 struct ParcelSide {
-    GridTableModel* model = nullptr;
+    grid::GridTableModel* model = nullptr;
     QTableView* view = nullptr;
     QLabel* footer = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "lists/forms/Screens.h"
 
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
 #include "lists/forms/UnitKomisyon.h"
 #include "lists/forms/UnitKontrolImza.h"
 #include "lists/forms/UnitListBelgesiz.h"
@@ -17,15 +17,15 @@
 namespace orv::lists {
 namespace {
 
-template <class Screen> gui::ScreenOpener opener()
+template <class Screen> app::ScreenOpener opener()
 {
-    return [](gui::ScreenEnv& env) { gui::showMdiChild(env, new Screen(env)); };
+    return [](app::ScreenEnv& env) { app::showMdiChild(env, new Screen(env)); };
 }
 
 // A list print: where the control signatures go, then the report window with the report.
-gui::ScreenOpener listPrint(const QString& reportName)
+app::ScreenOpener listPrint(const QString& reportName)
 {
-    return [reportName](gui::ScreenEnv& env) {
+    return [reportName](app::ScreenEnv& env) {
         forms::TFrmKontrolImza dialog(env.ctx.state, env.mainWindow);
         dialog.exec();
         env.ctx.state.reportName = reportName;
@@ -35,12 +35,13 @@ gui::ScreenOpener listPrint(const QString& reportName)
 
 } // namespace
 
-void registerScreens(gui::ScreenRegistry& registry)
+void registerScreens(app::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("ListeMalik"), [](gui::ScreenEnv& env) {
+    forms::registerExcelScreens(registry);
+    registry.add(QStringLiteral("ListeMalik"), [](app::ScreenEnv& env) {
         // Only when someone owns a parcel.
         if (forms::anyOwner(env))
-            gui::showMdiChild(env, new forms::TFrmListeMalik(env));
+            app::showMdiChild(env, new forms::TFrmListeMalik(env));
     });
     registry.add(QStringLiteral("ListeHisse"), opener<forms::TFrmListHisse>());
     registry.add(QStringLiteral("ListHazine"), opener<forms::TFrmListeHazine>());
@@ -59,12 +60,4 @@ void registerScreens(gui::ScreenRegistry& registry)
     registry.add(QStringLiteral("RpKomisyon2"), listPrint(QStringLiteral("RPKomisyon2")));
 }
 
-namespace {
-
-// TEMPORARY until explicit registration lands
-const struct ListScreensRegistration {
-    ListScreensRegistration() { registerScreens(gui::ScreenRegistry::instance()); }
-} listScreensRegistration;
-
-} // namespace
 } // namespace orv::lists

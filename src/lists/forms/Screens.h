@@ -1,12 +1,18 @@
 #pragma once
-// Registers the list screens and the list prints of this area with their main-window actions.
+// Registers the list screens, the list prints and the ready lists' export ("ExpExcel") of this area
+// with their main-window actions.
 
-namespace orv::gui {
-class ScreenRegistry;
-}
+#include "app/ScreenRegistry.h"
 
 namespace orv::lists {
 
-void registerScreens(gui::ScreenRegistry& registry);
+void registerScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::lists
+
+namespace orv::lists::forms {
+
+// One per screen file.
+void registerExcelScreens(app::ScreenRegistry& registry);
+
+} // namespace orv::lists::forms

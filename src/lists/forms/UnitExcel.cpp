@@ -1,10 +1,11 @@
 #include "lists/forms/UnitExcel.h"
 
+#include "lists/forms/Screens.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/GridExportService.h"
-#include "gui/MdiChild.h"
-#include "lists/GridTableModel.h"
+#include "app/forms/MdiChild.h"
+#include "grid/GridTableModel.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -18,7 +19,7 @@
 
 namespace orv::lists::forms {
 
-TFrmExcel::TFrmExcel(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmExcel::TFrmExcel(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmExcel"));
     setWindowTitle(QStringLiteral("Excel/HTML Çıktılar"));
@@ -38,7 +39,7 @@ TFrmExcel::TFrmExcel(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_
     boxLayout->addStretch();
     m_choices->button(static_cast<int>(ReadyList::Aski))->setChecked(true);
 
-    m_model = new GridTableModel(this);
+    m_model = new grid::GridTableModel(this);
     m_view = new QTableView(this);
     m_view->setModel(m_model);
     m_view->setWordWrap(true);
@@ -65,7 +66,7 @@ void TFrmExcel::choose(ReadyList list)
         const QSignalBlocker block(m_choices);
         b->setChecked(true);
     }
-    m_model->setTable(GridTable(readyListInfo(list).caption, {}));
+    m_model->setTable(grid::GridTable(readyListInfo(list).caption, {}));
     if (!m_env.ctx.dm || !m_env.ctx.dm->isConnected())
         return;
     try {
@@ -91,11 +92,12 @@ void TFrmExcel::exportGrid(bool excel)
         service.exportHtml();
 }
 
-namespace {
 
-const gui::ScreenRegistrar regExpExcel(QStringLiteral("ExpExcel"), [](gui::ScreenEnv& env) {
-    gui::showMdiChild(env, new TFrmExcel(env));
-});
+void registerExcelScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("ExpExcel"), [](app::ScreenEnv& env) {
+        app::showMdiChild(env, new TFrmExcel(env));
+    });
+}
 
-} // namespace
 } // namespace orv::lists::forms

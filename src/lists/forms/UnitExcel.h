@@ -2,7 +2,7 @@
 // "Excel/HTML Çıktılar" (TFrmExcel): four ready lists of the project, each run by this screen into
 // its own grid, and the "Excel" and "HTML" buttons that write the list shown.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "lists/ReadyLists.h"
 
 #include <QWidget>
@@ -10,7 +10,7 @@
 class QButtonGroup;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -19,7 +19,7 @@ namespace orv::lists::forms {
 class TFrmExcel : public QWidget {
     Q_OBJECT
 public:
-    TFrmExcel(gui::ScreenEnv& env, QWidget* parent = nullptr);
+    TFrmExcel(app::ScreenEnv& env, QWidget* parent = nullptr);
 
     // Runs the list's statement and shows its rows; a failing statement leaves the grid empty and
     // shows the engine's message.
@@ -30,10 +30,10 @@ public:
 private:
     void exportGrid(bool excel);
 
-    gui::ScreenEnv m_env;
+    app::ScreenEnv m_env;
     QButtonGroup* m_choices = nullptr;
     QTableView* m_view = nullptr;
-    GridTableModel* m_model = nullptr;
+    grid::GridTableModel* m_model = nullptr;
     ReadyList m_current = ReadyList::Aski;
 };
 

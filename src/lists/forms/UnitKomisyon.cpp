@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/GridExportService.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 #include "lists/KindLists.h"
 #include "lists/commission/CommissionLists.h"
 
@@ -16,14 +16,14 @@
 
 namespace orv::lists::forms {
 
-TFrmKomisyon::TFrmKomisyon(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmKomisyon::TFrmKomisyon(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmKomisyon"));
     setWindowTitle(QStringLiteral("Komisyon Listesi"));
     auto* toolbar = new QToolBar(this);
     toolbar->addAction(QStringLiteral("Excel"), this, [this] { exportGrid(true); })->setObjectName(QStringLiteral("BtnExcel"));
     toolbar->addAction(QStringLiteral("HTML"), this, [this] { exportGrid(false); })->setObjectName(QStringLiteral("BtnHtml"));
-    m_model = new GridTableModel(this);
+    m_model = new grid::GridTableModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("Grid"));
     m_view->setModel(m_model);
@@ -40,7 +40,7 @@ TFrmKomisyon::TFrmKomisyon(gui::ScreenEnv& env, QWidget* parent) : QWidget(paren
 
 void TFrmKomisyon::reload()
 {
-    m_model->setTable(GridTable(QStringLiteral("Komisyon Listesi"), {}));
+    m_model->setTable(grid::GridTable(QStringLiteral("Komisyon Listesi"), {}));
     m_footer->clear();
     if (!m_env.ctx.dm || !m_env.ctx.dm->isConnected())
         return;

@@ -2,14 +2,14 @@
 // "Komisyon Listesi" (action Komisyon): the parcels sent to the commission with their area and
 // fee values, a footer with their number and sums, and the grid export.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QWidget>
 
 class QLabel;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -18,7 +18,7 @@ namespace orv::lists::forms {
 class TFrmKomisyon : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmKomisyon(gui::ScreenEnv& env, QWidget* parent = nullptr);
+    explicit TFrmKomisyon(app::ScreenEnv& env, QWidget* parent = nullptr);
 
     // Reads the commission parcels again (on opening; the prints read them themselves).
     void reload();
@@ -27,8 +27,8 @@ public:
     void exportGrid(bool excel);
 
 private:
-    gui::ScreenEnv m_env;
-    GridTableModel* m_model = nullptr;
+    app::ScreenEnv m_env;
+    grid::GridTableModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_footer = nullptr;
 };

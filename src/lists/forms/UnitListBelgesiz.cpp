@@ -3,7 +3,7 @@
 #include "common/UndocumentedSource.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 #include "lists/OwnerLists.h"
 #include "lists/forms/GroupedHeaderView.h"
 #include "lists/forms/PersonPanel.h"
@@ -17,7 +17,7 @@
 
 namespace orv::lists::forms {
 
-TFrmListBelgesiz::TFrmListBelgesiz(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmListBelgesiz::TFrmListBelgesiz(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmListBelgesiz"));
     setWindowTitle(QStringLiteral("Belgesiz Malikleri"));
@@ -25,7 +25,7 @@ TFrmListBelgesiz::TFrmListBelgesiz(gui::ScreenEnv& env, QWidget* parent) : QWidg
     toolbar->addAction(QStringLiteral("Print Report"), this, &TFrmListBelgesiz::onPrintClicked)
         ->setObjectName(QStringLiteral("BtnPrint"));
     m_persons = new PersonPanel(false, this);
-    m_model = new GridTableModel(this);
+    m_model = new grid::GridTableModel(this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("GridBelgesiz"));
     auto* header = new GroupedHeaderView(m_view);
@@ -62,7 +62,7 @@ TFrmListBelgesiz::TFrmListBelgesiz(gui::ScreenEnv& env, QWidget* parent) : QWidg
 
 void TFrmListBelgesiz::loadRows()
 {
-    m_model->setTable(GridTable());
+    m_model->setTable(grid::GridTable());
     m_footer->clear();
     if (!m_env.ctx.dm || !m_env.ctx.dm->isConnected())
         return;

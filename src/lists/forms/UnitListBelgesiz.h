@@ -3,14 +3,14 @@
 // "Belgesiz Listesini Malikten Oluştur" names, the selected person's undocumented rows with their
 // total, and the person's print.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QWidget>
 
 class QLabel;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -21,7 +21,7 @@ class PersonPanel;
 class TFrmListBelgesiz : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmListBelgesiz(gui::ScreenEnv& env, QWidget* parent = nullptr);
+    explicit TFrmListBelgesiz(app::ScreenEnv& env, QWidget* parent = nullptr);
 
     PersonPanel* persons() const { return m_persons; }
     QTableView* rows() const { return m_view; }
@@ -32,9 +32,9 @@ public:
     void onPrintClicked();
 
 private:
-    gui::ScreenEnv m_env;
+    app::ScreenEnv m_env;
     PersonPanel* m_persons = nullptr;
-    GridTableModel* m_model = nullptr;
+    grid::GridTableModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_footer = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/GridExportService.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 #include "lists/OwnerLists.h"
 
 #include <QFileInfo>
@@ -34,7 +34,7 @@ QTableView* makeGrid(QWidget* parent, QAbstractItemModel* model, const QString& 
 
 } // namespace
 
-TFrmListHisse::TFrmListHisse(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmListHisse::TFrmListHisse(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmListHisse"));
     setWindowTitle(QStringLiteral("Hisseli Malikler Listesi"));
@@ -79,8 +79,8 @@ TFrmListHisse::TFrmListHisse(gui::ScreenEnv& env, QWidget* parent) : QWidget(par
     connect(bulParsel, &QPushButton::clicked, this, [=, this] { findBlockParcel(ada->text(), parsel->text()); });
     connect(bulMalik, &QPushButton::clicked, this, [=, this] { findOwner(ad->text(), soyad->text(), babaad->text()); });
 
-    m_mainModel = new GridTableModel(this);
-    m_countModel = new GridTableModel(this);
+    m_mainModel = new grid::GridTableModel(this);
+    m_countModel = new grid::GridTableModel(this);
     m_main = makeGrid(this, m_mainModel, QStringLiteral("GridHisse"));
     m_count = makeGrid(this, m_countModel, QStringLiteral("GridSayi"));
     m_stack = new QStackedWidget(this);

@@ -2,7 +2,7 @@
 // "Hisseli Malikler Listesi" (action ListeHisse): every owner row by block and parcel, or the
 // parcels with more than three owner rows; "Ada/Parsel Bul", "Malik Bul" and the grid export.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QWidget>
 
@@ -11,7 +11,7 @@ class QRadioButton;
 class QStackedWidget;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -20,7 +20,7 @@ namespace orv::lists::forms {
 class TFrmListHisse : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmListHisse(gui::ScreenEnv& env, QWidget* parent = nullptr);
+    explicit TFrmListHisse(app::ScreenEnv& env, QWidget* parent = nullptr);
 
     QTableView* mainGrid() const { return m_main; }
     QTableView* countGrid() const { return m_count; }
@@ -33,9 +33,9 @@ public:
     void exportGrid(bool excel);
 
 private:
-    gui::ScreenEnv m_env;
-    GridTableModel* m_mainModel = nullptr;
-    GridTableModel* m_countModel = nullptr;
+    app::ScreenEnv m_env;
+    grid::GridTableModel* m_mainModel = nullptr;
+    grid::GridTableModel* m_countModel = nullptr;
     QTableView* m_main = nullptr;
     QTableView* m_count = nullptr;
     QStackedWidget* m_stack = nullptr;

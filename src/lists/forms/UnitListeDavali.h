@@ -8,7 +8,7 @@ namespace orv::lists::forms {
 class TFrmListeDavali : public KindListScreen {
     Q_OBJECT
 public:
-    explicit TFrmListeDavali(gui::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Davali, false, parent)
+    explicit TFrmListeDavali(app::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Davali, false, parent)
     {
         setObjectName(QStringLiteral("FrmListeDavali"));
     }

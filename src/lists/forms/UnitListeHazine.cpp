@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/GridExportService.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 #include "lists/forms/PersonPanel.h"
 #include "lists/forms/UnitListeRep.h"
 
@@ -20,7 +20,7 @@
 
 namespace orv::lists::forms {
 
-TFrmListeHazine::TFrmListeHazine(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmListeHazine::TFrmListeHazine(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmListeHazine"));
     setWindowTitle(QStringLiteral("Tüm/Davalı/Davasız Parsel Listesi"));
@@ -77,7 +77,7 @@ void TFrmListeHazine::setFilter(ParcelFilter filter)
 
 void TFrmListeHazine::loadParcels()
 {
-    m_model->setTable(GridTable());
+    m_model->setTable(grid::GridTable());
     m_footer->clear();
     if (!m_env.ctx.dm || !m_env.ctx.dm->isConnected())
         return;

@@ -2,7 +2,7 @@
 // "Tüm/Davalı/Davasız Parsel Listesi" (action ListHazine): one owner's parcels, all, disputed or
 // undisputed, with the owned area, the area of all the owner's parcels, the grid export and the print.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "lists/OwnerLists.h"
 
 #include <QWidget>
@@ -11,7 +11,7 @@ class QButtonGroup;
 class QLabel;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -22,7 +22,7 @@ class PersonPanel;
 class TFrmListeHazine : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmListeHazine(gui::ScreenEnv& env, QWidget* parent = nullptr);
+    explicit TFrmListeHazine(app::ScreenEnv& env, QWidget* parent = nullptr);
 
     PersonPanel* persons() const { return m_persons; }
     QTableView* parcels() const { return m_view; }
@@ -36,10 +36,10 @@ public:
     void onPrintClicked();
 
 private:
-    gui::ScreenEnv m_env;
+    app::ScreenEnv m_env;
     PersonPanel* m_persons = nullptr;
     QButtonGroup* m_choice = nullptr;
-    GridTableModel* m_model = nullptr;
+    grid::GridTableModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QLabel* m_footer = nullptr;
 };

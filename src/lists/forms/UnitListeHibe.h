@@ -8,7 +8,7 @@ namespace orv::lists::forms {
 class TFrmListeHibe : public KindListScreen {
     Q_OBJECT
 public:
-    explicit TFrmListeHibe(gui::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Hibe, true, parent)
+    explicit TFrmListeHibe(app::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Hibe, true, parent)
     {
         setObjectName(QStringLiteral("FrmListeHibe"));
     }

@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/GridExportService.h"
-#include "lists/GridTableModel.h"
+#include "grid/GridTableModel.h"
 #include "lists/OwnerLists.h"
 #include "lists/forms/PersonPanel.h"
 #include "lists/forms/UnitListeRep.h"
@@ -21,14 +21,14 @@
 
 namespace orv::lists::forms {
 
-bool anyOwner(gui::ScreenEnv& env)
+bool anyOwner(app::ScreenEnv& env)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected())
         return false;
     return env.ctx.dm->Conn().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM LISTE_MALIK)")).toBool();
 }
 
-TFrmListeMalik::TFrmListeMalik(gui::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
+TFrmListeMalik::TFrmListeMalik(app::ScreenEnv& env, QWidget* parent) : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmListeMalik"));
     setWindowTitle(QStringLiteral("Malik Listesi"));
@@ -62,7 +62,7 @@ TFrmListeMalik::TFrmListeMalik(gui::ScreenEnv& env, QWidget* parent) : QWidget(p
 
 void TFrmListeMalik::loadParcels()
 {
-    m_model->setTable(GridTable());
+    m_model->setTable(grid::GridTable());
     m_footer->clear();
     if (!m_env.ctx.dm || !m_env.ctx.dm->isConnected())
         return;

@@ -2,7 +2,7 @@
 // "Malik Listesi" (action ListeMalik): the owners, the selected owner's parcels with the
 // undocumented total, every owner row ("Tüm Malikler"), the grid export and the owner's print.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QWidget>
 
@@ -10,7 +10,7 @@ class QCheckBox;
 class QLabel;
 class QTableView;
 
-namespace orv::lists {
+namespace orv::grid {
 class GridTableModel;
 }
 
@@ -21,7 +21,7 @@ class PersonPanel;
 class TFrmListeMalik : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrmListeMalik(gui::ScreenEnv& env, QWidget* parent = nullptr);
+    explicit TFrmListeMalik(app::ScreenEnv& env, QWidget* parent = nullptr);
 
     PersonPanel* persons() const { return m_persons; }
     QTableView* parcels() const { return m_view; }
@@ -35,15 +35,15 @@ public:
     void onPrintClicked();
 
 private:
-    gui::ScreenEnv m_env;
+    app::ScreenEnv m_env;
     PersonPanel* m_persons = nullptr;
-    GridTableModel* m_model = nullptr;
+    grid::GridTableModel* m_model = nullptr;
     QTableView* m_view = nullptr;
     QCheckBox* m_all = nullptr;
     QLabel* m_footer = nullptr;
 };
 
 // Whether the owner list has someone to show (someone owns a parcel).
-bool anyOwner(gui::ScreenEnv& env);
+bool anyOwner(app::ScreenEnv& env);
 
 } // namespace orv::lists::forms

@@ -1,7 +1,7 @@
 #include "lists/forms/UnitListeRep.h"
 
 #include "db/UnitDM.h"
-#include "gui/MdiChild.h"
+#include "app/forms/MdiChild.h"
 #include "gui/ReportPreview.h"
 #include "lists/ReportDispatch.h"
 #include "reports/Layout.h"
@@ -16,7 +16,7 @@
 
 namespace orv::lists::forms {
 
-TFrmListeRep::TFrmListeRep(gui::ScreenEnv& env, const QString& reportName, QWidget* parent)
+TFrmListeRep::TFrmListeRep(app::ScreenEnv& env, const QString& reportName, QWidget* parent)
     : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmListeRep"));
@@ -44,7 +44,8 @@ TFrmListeRep::TFrmListeRep(gui::ScreenEnv& env, const QString& reportName, QWidg
 
     if (env.ctx.dm && env.ctx.dm->isConnected()) {
         try {
-            m_report = prepareReport(env.ctx.dm->Conn(), &env.ctx, env.ctx.state, reportName);
+            if (env.reports)
+                m_report = prepareReport(*env.reports, env.ctx.dm->Conn(), &env.ctx, env.ctx.state, reportName);
         } catch (const std::exception& e) {
             env.ctx.messenger.error(QString::fromUtf8(e.what()));
         }
@@ -82,10 +83,10 @@ void TFrmListeRep::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void openReportWindow(gui::ScreenEnv& env)
+void openReportWindow(app::ScreenEnv& env)
 {
     auto* window = new TFrmListeRep(env, env.ctx.state.reportName);
-    if (QMdiSubWindow* sub = gui::showMdiChild(env, window))
+    if (QMdiSubWindow* sub = app::showMdiChild(env, window))
         sub->showMaximized();
     else
         window->showMaximized();

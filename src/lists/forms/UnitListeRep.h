@@ -2,7 +2,7 @@
 // "Raporlar" (report window; opened by the list prints with the report name in AppState): prepares
 // the layout the name dispatches to and previews it, starting at the whole page.
 
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QWidget>
 #include <memory>
@@ -22,7 +22,7 @@ class TFrmListeRep : public QWidget {
     Q_OBJECT
 public:
     // Prepares the layout of `reportName` (an unknown name leaves the preview empty).
-    TFrmListeRep(gui::ScreenEnv& env, const QString& reportName, QWidget* parent = nullptr);
+    TFrmListeRep(app::ScreenEnv& env, const QString& reportName, QWidget* parent = nullptr);
     ~TFrmListeRep() override;
 
     // Generates the prepared layout into the preview; false when there is none or it did not finish.
@@ -38,7 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    gui::ScreenEnv m_env;
+    app::ScreenEnv m_env;
     std::unique_ptr<reports::Report> m_report;
     gui::ReportPreview* m_preview = nullptr;
     QLineEdit* m_zoomBox = nullptr;
@@ -46,6 +46,6 @@ private:
 };
 
 // Opens a new report window for the report name in AppState, maximised, and generates it.
-void openReportWindow(gui::ScreenEnv& env);
+void openReportWindow(app::ScreenEnv& env);
 
 } // namespace orv::lists::forms

@@ -8,7 +8,7 @@ namespace orv::lists::forms {
 class TFrmSatisList : public KindListScreen {
     Q_OBJECT
 public:
-    explicit TFrmSatisList(gui::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Satis, true, parent)
+    explicit TFrmSatisList(app::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Satis, true, parent)
     {
         setObjectName(QStringLiteral("FrmSatisList"));
     }

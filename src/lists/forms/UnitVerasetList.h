@@ -8,7 +8,7 @@ namespace orv::lists::forms {
 class TFrmVerasetList : public KindListScreen {
     Q_OBJECT
 public:
-    explicit TFrmVerasetList(gui::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Veraset, true, parent)
+    explicit TFrmVerasetList(app::ScreenEnv& env, QWidget* parent = nullptr) : KindListScreen(env, KindList::Veraset, true, parent)
     {
         setObjectName(QStringLiteral("FrmVerasetList"));
     }

@@ -23,12 +23,4 @@ void registerReports(reports::ReportRegistry& registry)
     registry.add(QStringLiteral("RPKomisyon2"), QStringLiteral("Komisyon listesi (2)"), commission::buildRpKomisyon2);
 }
 
-namespace {
-
-// TEMPORARY until explicit registration lands
-const struct ListReportsRegistration {
-    ListReportsRegistration() { registerReports(reports::ReportRegistry::instance()); }
-} listReportsRegistration;
-
-} // namespace
 } // namespace orv::lists

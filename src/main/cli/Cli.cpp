@@ -1,5 +1,10 @@
 #include "Cli.h"
 
+#include "CmdDemo.h"
+#include "Commands.h"
+#include "app/Registration.h"
+#include "reports/ReportRegistry.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
@@ -155,18 +160,12 @@ void Context::expectNoMore()
         throw UsageError(QStringLiteral("Tanınmayan değer: %1").arg(args.join(QLatin1Char(' '))));
 }
 
-Registry& Registry::instance()
-{
-    static Registry r;
-    return r;
-}
-
-void Registry::add(Command command)
+void CommandTable::add(Command command)
 {
     m_commands.push_back(std::move(command));
 }
 
-const Command* Registry::find(const QString& name) const
+const Command* CommandTable::find(const QString& name) const
 {
     for (const auto& c : m_commands)
         if (c.name == name)
@@ -174,7 +173,7 @@ const Command* Registry::find(const QString& name) const
     return nullptr;
 }
 
-std::vector<const Command*> Registry::sorted() const
+std::vector<const Command*> CommandTable::sorted() const
 {
     std::vector<const Command*> out;
     for (const auto& c : m_commands)
@@ -208,14 +207,14 @@ std::deque<bool> parseAnswers(const QString& text)
 
 namespace {
 
-void printHelp(QTextStream& out)
+void printHelp(QTextStream& out, const CommandTable& commands)
 {
     out << QStringLiteral("Kullanım: orvanta-cli [--yes|--no|--answers DOSYA] KOMUT …") << Qt::endl << Qt::endl;
     out << QStringLiteral("Sorular: --yes hepsine \"Evet\", --no hepsine \"Hayır\", --answers DOSYA her satırda bir yanıt.")
         << Qt::endl;
     out << QStringLiteral("Çıkış kodu: 0 başarılı, 1 bildirilen hata, 2 hatalı kullanım.") << Qt::endl << Qt::endl;
     out << QStringLiteral("Komutlar:") << Qt::endl;
-    for (const Command* c : Registry::instance().sorted())
+    for (const Command* c : commands.sorted())
         if (!c->hidden)
             out << QStringLiteral("  %1\n      %2").arg(c->usage, c->summary) << Qt::endl;
 }
@@ -227,6 +226,12 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     TerminalMessenger messenger(out, err);
     TerminalProgress progress;
     AppState state;
+    CommandTable commands;
+    registerAllCommands(commands);
+    DemoParts demoParts;
+    registerAllDemoParts(demoParts);
+    reports::ReportRegistry reports;
+    app::registerAllReports(reports);
 
     QStringList words = arguments;
     try {
@@ -240,7 +245,7 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         while (!words.isEmpty() && words.first().startsWith(QLatin1Char('-'))) {
             const QString w = words.takeFirst();
             if (w == QLatin1String("--help") || w == QLatin1String("-h")) {
-                printHelp(out);
+                printHelp(out, commands);
                 return Success;
             } else if (w == QLatin1String("--yes")) {
                 setPolicy(TerminalMessenger::Policy::AllYes);
@@ -263,18 +268,18 @@ int run(const QStringList& arguments, QTextStream& out, QTextStream& err)
             }
         }
         if (words.isEmpty()) {
-            printHelp(err);
+            printHelp(err, commands);
             return Usage;
         }
         const QString name = words.takeFirst();
         if (name == QLatin1String("help")) {
-            printHelp(out);
+            printHelp(out, commands);
             return Success;
         }
-        const Command* cmd = Registry::instance().find(name);
+        const Command* cmd = commands.find(name);
         if (!cmd)
             throw UsageError(QStringLiteral("Bilinmeyen komut: %1 (komutlar için: orvanta-cli --help)").arg(name));
-        Context ctx{words, messenger, progress, state, out, err};
+        Context ctx{words, messenger, progress, state, out, err, commands, demoParts, reports};
         if (ctx.args.contains(QLatin1String("--help"))) {
             out << QStringLiteral("Kullanım: orvanta-cli %1\n%2").arg(cmd->usage, cmd->summary) << Qt::endl;
             return Success;

@@ -1,6 +1,7 @@
 #pragma once
-// The command-line companion's frame: shared options, the command registry and the terminal ports.
-// Each file of this folder registers its commands with a static CommandRegistrar.
+// The command-line companion's frame: shared options, the command table and the terminal ports.
+// Each file of this folder adds its commands to the table in its register…Commands function, called
+// from the list in Commands.cpp.
 
 #include "common/AppState.h"
 #include "common/Messenger.h"
@@ -15,7 +16,14 @@
 #include <stdexcept>
 #include <vector>
 
+namespace orv::reports {
+class ReportRegistry;
+}
+
 namespace orv::cli {
+
+class CommandTable;
+class DemoParts;
 
 enum ExitCode { Success = 0, Failure = 1, Usage = 2 };
 
@@ -81,6 +89,10 @@ struct Context {
     AppState& state;
     QTextStream& out;
     QTextStream& err;
+    // What the program is made of: its commands, the parts of `demo` and the printed outputs.
+    const CommandTable& commands;
+    const DemoParts& demoParts;
+    const reports::ReportRegistry& reports;
 
     // Helpers for commands: positional words and --name VALUE options.
     QString takeOption(const QString& name);           // removes "--name VALUE" or "--name=VALUE"
@@ -98,19 +110,14 @@ struct Command {
     bool hidden = false; // build-time helpers: runnable, but not listed by --help
 };
 
-class Registry {
+class CommandTable {
 public:
-    static Registry& instance();
     void add(Command command);
     const Command* find(const QString& name) const;
     std::vector<const Command*> sorted() const;
 
 private:
     std::vector<Command> m_commands;
-};
-
-struct CommandRegistrar {
-    explicit CommandRegistrar(Command command) { Registry::instance().add(std::move(command)); }
 };
 
 // Parses "evet/hayır/e/h/yes/no/y/n/1/0" lines; UsageError on anything else.

@@ -1,5 +1,6 @@
 // Commands that need no project: version.
 #include "Cli.h"
+#include "Commands.h"
 
 namespace orv::cli {
 namespace {
@@ -11,8 +12,12 @@ int runVersion(Context& ctx)
     return Success;
 }
 
-const CommandRegistrar versionCmd({QStringLiteral("version"), QStringLiteral("version"),
-                                   QStringLiteral("Sürüm bilgisini yazar."), runVersion});
-
 } // namespace
+
+void registerBasicCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("version"), QStringLiteral("version"),
+                      QStringLiteral("Sürüm bilgisini yazar."), runVersion});
+}
+
 } // namespace orv::cli

@@ -3,6 +3,7 @@
 // tab-separated lines (a header line, then one line per row).
 #include "Cli.h"
 #include "CmdDemo.h"
+#include "Commands.h"
 
 #include "checks/BlockList.h"
 #include "checks/CheckText.h"
@@ -12,7 +13,7 @@
 #include "controls/UndocumentedControl.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "reports/Layout.h"
 #include "reports/ReportOutput.h"
@@ -23,9 +24,6 @@
 
 namespace orv::cli {
 
-void registerChecksCommands(Registry& table);
-void registerChecksDemo(const std::function<void(DemoPart)>& add);
-
 namespace {
 
 db::Connection openProjectFile(const QString& path, db::Connection::Mode mode)
@@ -35,7 +33,7 @@ db::Connection openProjectFile(const QString& path, db::Connection::Mode mode)
     return db::Connection(path, mode);
 }
 
-void printGrid(Context& ctx, const lists::GridTable& grid)
+void printGrid(Context& ctx, const grid::GridTable& grid)
 {
     QStringList header;
     for (int c = 0; c < grid.columnCount(); ++c)
@@ -216,10 +214,10 @@ QStringList writeChecksDemo(const QDir& dir, Context& ctx)
     QFile::remove(project);
     db::project::createProject(project);
     db::Connection conn(project);
-    db::SampleOptions options;
+    sample::SampleOptions options;
     options.parcels = 300;
     options.seed = 24;
-    db::generateSample(conn, options, ctx.progress);
+    sample::generateSample(conn, options, ctx.progress);
     AppState state = ctx.state;
     state.projectPath = project;
     QStringList written;
@@ -235,7 +233,7 @@ QStringList writeChecksDemo(const QDir& dir, Context& ctx)
         throw std::runtime_error(stats.fileName().toStdString());
     written << QStringLiteral("istatistik.txt");
     // Print the block tracking sheet of the same area.
-    if (const reports::ReportRegistry::Entry* sheet = reports::ReportRegistry::instance().find(QStringLiteral("ADAIZLE"))) {
+    if (const reports::ReportRegistry::Entry* sheet = ctx.reports.find(QStringLiteral("ADAIZLE"))) {
         reports::ReportEnv env{conn, nullptr, {}};
         std::unique_ptr<reports::Report> report = sheet->build(env);
         if (!reports::printToPdf(*report, dir.filePath(QStringLiteral("ada_izleme_cetveli.pdf")), ctx.messenger,
@@ -250,7 +248,7 @@ QStringList writeChecksDemo(const QDir& dir, Context& ctx)
 
 } // namespace
 
-void registerChecksCommands(Registry& table)
+void registerChecksCommands(CommandTable& table)
 {
     table.add({QStringLiteral("undoc"),
                QStringLiteral("undoc mismatch|limit PROJE [--record-based] | undoc equalize PROJE (--yes|--no)"),
@@ -271,18 +269,9 @@ void registerChecksCommands(Registry& table)
                QStringLiteral("Parsel sorgulama (ölçütler eşitlikle, hepsi birlikte)."), runQuery});
 }
 
-void registerChecksDemo(const std::function<void(DemoPart)>& add)
+void registerChecksDemo(DemoParts& parts)
 {
-    add({QStringLiteral("Kontrol listeleri ve istatistik"), 70, writeChecksDemo});
+    parts.add({QStringLiteral("Kontrol listeleri ve istatistik"), 70, writeChecksDemo});
 }
-
-// TEMPORARY until explicit registration lands
-namespace {
-const bool registered = [] {
-    registerChecksCommands(Registry::instance());
-    registerChecksDemo(addDemoPart);
-    return true;
-}();
-} // namespace
 
 } // namespace orv::cli

@@ -1,5 +1,6 @@
 // demo: writes what the core can produce today into a folder and lists the files.
 #include "CmdDemo.h"
+#include "Commands.h"
 
 #include "app/MainMenu.h"
 #include "app/Skins.h"
@@ -15,12 +16,6 @@
 namespace orv::cli {
 namespace {
 
-std::vector<DemoPart>& parts()
-{
-    static std::vector<DemoPart> p;
-    return p;
-}
-
 void writeText(const QDir& dir, const QString& name, const QString& text)
 {
     QSaveFile f(dir.filePath(name));
@@ -34,7 +29,7 @@ QStringList writeMenu(const QDir& dir, Context& ctx)
                                   "(köşeli ayraçta eylem adı; işaretli seçenekler başlangıç durumlarıyla)\n\n");
     text += app::menuAsText(ctx.state);
     text += QStringLiteral("\nKomut satırı: orvanta-cli [--yes|--no|--answers DOSYA] KOMUT …\n");
-    for (const Command* c : Registry::instance().sorted())
+    for (const Command* c : ctx.commands.sorted())
         if (!c->hidden)
             text += QStringLiteral("  %1\n      %2\n").arg(c->usage, c->summary);
     writeText(dir, QStringLiteral("menu.txt"), text);
@@ -52,9 +47,6 @@ QStringList writeSettingsSample(const QDir& dir, Context&)
     return {name};
 }
 
-const DemoRegistrar menuPart({QStringLiteral("Menü listesi"), 10, writeMenu});
-const DemoRegistrar settingsPart({QStringLiteral("Ayar dosyası örneği"), 20, writeSettingsSample});
-
 int runDemo(Context& ctx)
 {
     const QString folder = ctx.takeOptionalPositional().value_or(QStringLiteral("demo"));
@@ -65,11 +57,9 @@ int runDemo(Context& ctx)
         return Failure;
     }
 
-    std::vector<DemoPart> ordered = parts();
-    std::stable_sort(ordered.begin(), ordered.end(), [](const DemoPart& a, const DemoPart& b) { return a.order < b.order; });
     QStringList written;
     int failures = 0;
-    for (const DemoPart& p : ordered) {
+    for (const DemoPart& p : ctx.demoParts.ordered()) {
         try {
             written += p.write(dir, ctx);
         } catch (const std::exception& e) {
@@ -84,11 +74,6 @@ int runDemo(Context& ctx)
     return failures ? Failure : Success;
 }
 
-const CommandRegistrar demoCmd({QStringLiteral("demo"), QStringLiteral("demo [KLASÖR]"),
-                                QStringLiteral("Programın bugün üretebildiklerini KLASÖR'e (öntanımlı: demo) yazar "
-                                               "ve dosyaları listeler."),
-                                runDemo});
-
 } // namespace
 
 void createSampleProject(const QString& path, const char* rows)
@@ -101,9 +86,31 @@ void createSampleProject(const QString& path, const char* rows)
     tx.commit();
 }
 
-void addDemoPart(DemoPart part)
+void DemoParts::add(DemoPart part)
 {
-    parts().push_back(std::move(part));
+    m_parts.push_back(std::move(part));
+}
+
+std::vector<DemoPart> DemoParts::ordered() const
+{
+    std::vector<DemoPart> out = m_parts;
+    std::stable_sort(out.begin(), out.end(), [](const DemoPart& a, const DemoPart& b) { return a.order < b.order; });
+    return out;
+}
+
+
+void registerDemoCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("demo"), QStringLiteral("demo [KLASÖR]"),
+                      QStringLiteral("Programın bugün üretebildiklerini KLASÖR'e (öntanımlı: demo) yazar "
+                                     "ve dosyaları listeler."),
+                      runDemo});
+}
+
+void registerProgramDemo(DemoParts& parts)
+{
+    parts.add(DemoPart{QStringLiteral("Menü listesi"), 10, writeMenu});
+    parts.add(DemoPart{QStringLiteral("Ayar dosyası örneği"), 20, writeSettingsSample});
 }
 
 } // namespace orv::cli

@@ -1,10 +1,11 @@
 // "export": a ready list of the "Excel/HTML Çıktılar" screen written as SYLK, HTML, Excel workbook
 // or CSV, without a screen.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "lists/GridExport.h"
+#include "grid/GridExport.h"
 #include "lists/ReadyLists.h"
 
 #include <QFileInfo>
@@ -31,13 +32,13 @@ int runExport(Context& ctx)
     const auto list = lists::readyListByName(listName);
     if (out.isEmpty())
         throw UsageError(QStringLiteral("--out DOSYA gerekli."));
-    std::optional<lists::ExportFormat> format;
+    std::optional<grid::ExportFormat> format;
     if (!formatWord.isEmpty()) {
-        format = lists::formatFromName(formatWord);
+        format = grid::formatFromName(formatWord);
         if (!format)
             throw UsageError(QStringLiteral("Bilinmeyen biçim: %1 (slk, html, xlsx, csv)").arg(formatWord));
     } else {
-        format = lists::formatFromFileName(out).value_or(lists::ExportFormat::Sylk);
+        format = grid::formatFromFileName(out).value_or(grid::ExportFormat::Sylk);
     }
     if (!QFileInfo::exists(project)) {
         ctx.messenger.error(QStringLiteral("Proje dosyası bulunamadı: %1").arg(project));
@@ -47,7 +48,7 @@ int runExport(Context& ctx)
     try {
         db::Connection connection(project, db::Connection::Mode::ReadOnly);
         // A ready list, else a list query (view) or table of the project by its name.
-        std::optional<lists::GridTable> named;
+        std::optional<grid::GridTable> named;
         if (!list) {
             named = lists::namedListGrid(connection, listName);
             if (!named) {
@@ -57,8 +58,8 @@ int runExport(Context& ctx)
                 return Failure;
             }
         }
-        const lists::GridTable grid = list ? lists::readyListGrid(connection, *list) : *named;
-        const lists::ExportResult written = lists::writeGrid(grid, lists::withExtension(out, *format), *format);
+        const grid::GridTable grid = list ? lists::readyListGrid(connection, *list) : *named;
+        const grid::ExportResult written = grid::writeGrid(grid, grid::withExtension(out, *format), *format);
         if (!written.ok) {
             ctx.messenger.error(written.error);
             return Failure;
@@ -73,11 +74,15 @@ int runExport(Context& ctx)
     }
 }
 
-const CommandRegistrar exportCmd({QStringLiteral("export"),
-                                  QStringLiteral("export PROJE LİSTE --format slk|html|xlsx|csv --out DOSYA"),
-                                  QStringLiteral("Hazır listelerden birini (aski, belgesiz, kisi, teslim) ya da projedeki bir "
-                                                 "sorguyu/tabloyu SYLK, HTML, Excel veya CSV dosyasına yazar."),
-                                  runExport});
-
 } // namespace
+
+void registerExportCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("export"),
+                      QStringLiteral("export PROJE LİSTE --format slk|html|xlsx|csv --out DOSYA"),
+                      QStringLiteral("Hazır listelerden birini (aski, belgesiz, kisi, teslim) ya da projedeki bir "
+                                     "sorguyu/tabloyu SYLK, HTML, Excel veya CSV dosyasına yazar."),
+                      runExport});
+}
+
 } // namespace orv::cli

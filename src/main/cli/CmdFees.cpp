@@ -1,5 +1,6 @@
 // Fee runs without a screen, with the screens' questions and messages.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "common/TurkishText.h"
 #include "controls/BulkFees.h"
@@ -123,19 +124,23 @@ int runMarkTitled(Context& ctx)
     return Success;
 }
 
-const CommandRegistrar feesCmd(
-    {QStringLiteral("fees"),
-     QStringLiteral("fees PROJE [--all | --nature AD | --locality AD] [--unit N | --nature-units] [--present|--absent] [--exempt]"),
-     QStringLiteral("Toplu harç hesabı (Nitelik/Mevki sekmesi)."), runFees});
-const CommandRegistrar dryCmd({QStringLiteral("fees-dry-irrigated"),
-                               QStringLiteral("fees-dry-irrigated PROJE --dry N --irrigated N [--present|--absent] [--exempt]"),
-                               QStringLiteral("Toplu harç hesabı (Sulu/kuru sekmesi)."), runDryIrrigated});
-const CommandRegistrar exemptCmd({QStringLiteral("fees-exempt-owner"), QStringLiteral("fees-exempt-owner PROJE KISI_ID"),
-                                  QStringLiteral("Kişinin malik olduğu parselleri harçtan muaf bırakır."), runExemptOwner});
-const CommandRegistrar roundCmd({QStringLiteral("fees-round"), QStringLiteral("fees-round PROJE"),
-                                 QStringLiteral("Tüm harçları virgülden sonra tek haneye yuvarlar."), runRound});
-const CommandRegistrar titledCmd({QStringLiteral("fees-mark-titled"), QStringLiteral("fees-mark-titled PROJE"),
-                                  QStringLiteral("Tespiti tapulu olan parselleri tapulu olarak işaretler."), runMarkTitled});
-
 } // namespace
+
+void registerFeeCommands(CommandTable& table)
+{
+    table.add(Command
+        {QStringLiteral("fees"),
+         QStringLiteral("fees PROJE [--all | --nature AD | --locality AD] [--unit N | --nature-units] [--present|--absent] [--exempt]"),
+         QStringLiteral("Toplu harç hesabı (Nitelik/Mevki sekmesi)."), runFees});
+    table.add(Command{QStringLiteral("fees-dry-irrigated"),
+                      QStringLiteral("fees-dry-irrigated PROJE --dry N --irrigated N [--present|--absent] [--exempt]"),
+                      QStringLiteral("Toplu harç hesabı (Sulu/kuru sekmesi)."), runDryIrrigated});
+    table.add(Command{QStringLiteral("fees-exempt-owner"), QStringLiteral("fees-exempt-owner PROJE KISI_ID"),
+                      QStringLiteral("Kişinin malik olduğu parselleri harçtan muaf bırakır."), runExemptOwner});
+    table.add(Command{QStringLiteral("fees-round"), QStringLiteral("fees-round PROJE"),
+                      QStringLiteral("Tüm harçları virgülden sonra tek haneye yuvarlar."), runRound});
+    table.add(Command{QStringLiteral("fees-mark-titled"), QStringLiteral("fees-mark-titled PROJE"),
+                      QStringLiteral("Tespiti tapulu olan parselleri tapulu olarak işaretler."), runMarkTitled});
+}
+
 } // namespace orv::cli

@@ -1,5 +1,6 @@
 // import-mdb: copies an old Access (.mdb) database into a new project file.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "db/LegacyMdbReader.h"
 
@@ -36,10 +37,14 @@ int runImportMdb(Context& ctx)
     return Success;
 }
 
-const CommandRegistrar importMdbCmd({QStringLiteral("import-mdb"), QStringLiteral("import-mdb FILE.mdb [OUT.tkdb]"),
-                                     QStringLiteral("Eski bir Access (.mdb) veritabanının bütün tablolarını yeni bir "
-                                                    ".tkdb dosyasına aktarır; .mdb dosyası değiştirilmez."),
-                                     runImportMdb});
-
 } // namespace
+
+void registerImportMdbCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("import-mdb"), QStringLiteral("import-mdb FILE.mdb [OUT.tkdb]"),
+                      QStringLiteral("Eski bir Access (.mdb) veritabanının bütün tablolarını yeni bir "
+                                     ".tkdb dosyasına aktarır; .mdb dosyası değiştirilmez."),
+                      runImportMdb});
+}
+
 } // namespace orv::cli

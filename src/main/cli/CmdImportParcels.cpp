@@ -1,6 +1,7 @@
 // "import-parcels": the parcel list import without a screen. The list is read into the staging
 // table and transferred at once with the chosen mode; the messages are the screen's.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -74,12 +75,16 @@ int runImportParcels(Context& ctx)
     }
 }
 
-const CommandRegistrar importParcelsCmd(
-    {QStringLiteral("import-parcels"),
-     QStringLiteral("import-parcels PROJE DOSYA (--cks|--imr) [--title-area|--graphic-area] (--add|--update)"),
-     QStringLiteral("CKS ya da EGHAS (IMR) parsel listesini okur; --add yalnız yeni parselleri ekler, --update "
-                    "eşleşen parsellerin pafta ve yüzölçümünü günceller."),
-     runImportParcels});
-
 } // namespace
+
+void registerImportParcelsCommands(CommandTable& table)
+{
+    table.add(Command
+        {QStringLiteral("import-parcels"),
+         QStringLiteral("import-parcels PROJE DOSYA (--cks|--imr) [--title-area|--graphic-area] (--add|--update)"),
+         QStringLiteral("CKS ya da EGHAS (IMR) parsel listesini okur; --add yalnız yeni parselleri ekler, --update "
+                        "eşleşen parsellerin pafta ve yüzölçümünü günceller."),
+         runImportParcels});
+}
+
 } // namespace orv::cli

@@ -1,12 +1,13 @@
 // "list": the rows of a list screen (gift, sale, inheritance, dispute, commission and owner lists),
 // and the demo part of the list prints.
 #include "CmdDemo.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
-#include "lists/GridExport.h"
+#include "grid/GridExport.h"
 #include "lists/NamedLists.h"
 #include "lists/ReportDispatch.h"
 #include "reports/Layout.h"
@@ -54,7 +55,7 @@ int runList(Context& ctx)
     }
     try {
         db::Connection connection(project, db::Connection::Mode::ReadOnly);
-        const lists::GridTable grid = lists::namedList(connection, request);
+        const grid::GridTable grid = lists::namedList(connection, request);
         QStringList titles;
         for (int c = 0; c < grid.columnCount(); ++c)
             titles << grid.column(c).title;
@@ -86,10 +87,10 @@ QStringList writeListSamples(const QDir& dir, Context& ctx)
     db::project::createProject(project);
     db::Connection c(project);
     {
-        db::SampleOptions options;
+        sample::SampleOptions options;
         options.parcels = 400;
         options.seed = 21;
-        db::generateSample(c, options, ctx.progress);
+        sample::generateSample(c, options, ctx.progress);
     }
     QStringList written{QStringLiteral("listeler_ornek.tkdb")};
     const QVariant person = c.scalar(QStringLiteral(
@@ -106,7 +107,7 @@ QStringList writeListSamples(const QDir& dir, Context& ctx)
     for (const QString& name : names) {
         // The commission lists with the signatures on every page, the others once at the end.
         state.signaturesEveryPage = name.startsWith(QLatin1String("RPKomisyon"));
-        std::unique_ptr<reports::Report> report = lists::prepareReport(c, nullptr, state, name);
+        std::unique_ptr<reports::Report> report = lists::prepareReport(ctx.reports, c, nullptr, state, name);
         if (!report)
             throw std::runtime_error(QStringLiteral("Rapor kayıtlı değil: %1").arg(name).toStdString());
         const QString file = QStringLiteral("liste_%1.pdf").arg(name.toLower());
@@ -116,21 +117,28 @@ QStringList writeListSamples(const QDir& dir, Context& ctx)
     }
     lists::NamedListRequest sales;
     sales.name = QStringLiteral("satis");
-    const lists::ExportResult xlsx =
-        lists::writeXlsx(lists::namedList(c, sales), dir.filePath(QStringLiteral("liste_satis.xlsx")));
+    const grid::ExportResult xlsx =
+        grid::writeXlsx(lists::namedList(c, sales), dir.filePath(QStringLiteral("liste_satis.xlsx")));
     if (!xlsx.ok)
         throw std::runtime_error(xlsx.error.toStdString());
     written << QStringLiteral("liste_satis.xlsx");
     return written;
 }
 
-const CommandRegistrar listCmd({QStringLiteral("list"),
-                                QStringLiteral("list LİSTE PROJE [--person KISI_ID] [--filter all|disputed|undisputed]\n"
-                                               "  LİSTE: hibe, satis, veraset, davali, komisyon, malik, hisse, hisse3, "
-                                               "tum-malikler, hazine, belgesiz"),
-                                QStringLiteral("Bir liste ekranının satırlarını sekmeyle ayrılmış olarak yazar."), runList});
-
-const DemoRegistrar listsPart({QStringLiteral("Liste çıktıları"), 70, writeListSamples});
-
 } // namespace
+
+void registerListCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("list"),
+                      QStringLiteral("list LİSTE PROJE [--person KISI_ID] [--filter all|disputed|undisputed]\n"
+                                     "  LİSTE: hibe, satis, veraset, davali, komisyon, malik, hisse, hisse3, "
+                                     "tum-malikler, hazine, belgesiz"),
+                      QStringLiteral("Bir liste ekranının satırlarını sekmeyle ayrılmış olarak yazar."), runList});
+}
+
+void registerListsDemo(DemoParts& parts)
+{
+    parts.add({QStringLiteral("Liste çıktıları"), 70, writeListSamples});
+}
+
 } // namespace orv::cli

@@ -1,9 +1,10 @@
 // "Proje Birleştir" and "Bilgi Kopyala" without a screen, with the screens' questions and messages.
 #include "Cli.h"
 #include "CmdDemo.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "merge/CopyInfo.h"
 #include "merge/ProjectMerge.h"
@@ -93,7 +94,7 @@ QStringList writeMergeDemo(const QDir& dir, Context& ctx)
     auto generate = [&](const QString& path, quint64 seed) {
         db::Connection c(db::project::createProject(path));
         NullProgress none;
-        db::generateSample(c, {60, seed}, none);
+        sample::generateSample(c, {60, seed}, none);
     };
     generate(first, 11);
     generate(second, 12);
@@ -113,7 +114,7 @@ QStringList writeMergeDemo(const QDir& dir, Context& ctx)
 
 } // namespace
 
-void registerMergeCommands(Registry& table)
+void registerMergeCommands(CommandTable& table)
 {
     table.add({QStringLiteral("merge"), QStringLiteral("merge BIRINCI.tkdb IKINCI.tkdb --out BIRLESIK.tkdb [--no-backup]"),
                QStringLiteral("İki projeyi yeni bir dosyada birleştirir (Proje Birleştir)."), runMergeProjects});
@@ -123,20 +124,9 @@ void registerMergeCommands(Registry& table)
                QStringLiteral("Bir parselin seçilen bilgilerini başka parsellere kopyalar (Bilgi Kopyala)."), runCopyInfo});
 }
 
-void registerMergeDemo()
+void registerMergeDemo(DemoParts& parts)
 {
-    addDemoPart({QStringLiteral("Proje birleştirme"), 900, writeMergeDemo});
+    parts.add({QStringLiteral("Proje birleştirme"), 900, writeMergeDemo});
 }
-
-namespace {
-// TEMPORARY until explicit registration lands
-const struct MergeRegistration {
-    MergeRegistration()
-    {
-        registerMergeCommands(Registry::instance());
-        registerMergeDemo();
-    }
-} mergeRegistration;
-} // namespace
 
 } // namespace orv::cli

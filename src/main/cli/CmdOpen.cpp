@@ -2,6 +2,7 @@
 // the file is compacted, then prepared with every dataset of the data module) and prints every
 // message of the preparation.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "app/ProjectFiles.h"
 #include "app/ProjectSession.h"
@@ -24,10 +25,14 @@ int runOpen(Context& ctx)
     return result.ok ? Success : Failure;
 }
 
-const CommandRegistrar openCmd({QStringLiteral("open"), QStringLiteral("open PROJE"),
-                                QStringLiteral("Projeyi açar: eski .mdb dosyasını aktarır, sıkıştırır, yapısını günceller "
-                                               "ve bütün veri kümelerini açar; her iletiyi yazar."),
-                                runOpen});
-
 } // namespace
+
+void registerOpenCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("open"), QStringLiteral("open PROJE"),
+                      QStringLiteral("Projeyi açar: eski .mdb dosyasını aktarır, sıkıştırır, yapısını günceller "
+                                     "ve bütün veri kümelerini açar; her iletiyi yazar."),
+                      runOpen});
+}
+
 } // namespace orv::cli

@@ -1,11 +1,13 @@
 // Person merge and the bulk parcel runs of the constants screens, without a screen, with the
 // screens' questions and messages.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "common/TurkishText.h"
-#include "db/BulkRecords.h"
+#include "persons/BulkRecords.h"
 #include "db/Connection.h"
 #include "db/Persons.h"
+#include "persons/PersonMerge.h"
 #include "db/Statement.h"
 
 #include <QFileInfo>
@@ -46,7 +48,7 @@ int runMerge(Context& ctx)
     const QString gone = ctx.takePositional(QStringLiteral("SILINECEK_KISI_ID"));
     ctx.expectNoMore();
     db::Connection conn = openProject(path);
-    return db::mergePersonsAsk(conn, ctx.messenger, keep, gone) ? Success : Failure;
+    return persons::mergePersonsAsk(conn, ctx.messenger, keep, gone) ? Success : Failure;
 }
 
 int runBulkLocality(Context& ctx)
@@ -62,7 +64,7 @@ int runBulkLocality(Context& ctx)
     if (locality.isEmpty() && nature.isEmpty())
         throw UsageError(QStringLiteral("--locality veya --nature gerekli."));
     db::Connection conn = openProject(path);
-    db::BulkLocalityNature run;
+    persons::BulkLocalityNature run;
     if (all) {
         conn.forEach(QStringLiteral("SELECT DISTINCT ADA FROM PARSEL WHERE ADA IS NOT NULL"), {},
                      [&](db::Statement& st) { run.blocks << st.int64(0); });
@@ -79,7 +81,7 @@ int runBulkLocality(Context& ctx)
         run.locality = codeId(conn, QStringLiteral("SOKAK_MEVKI"), locality, QStringLiteral("Mevkii"));
     if (!nature.isEmpty())
         run.nature = codeId(conn, QStringLiteral("KOD_NITELIK"), nature, QStringLiteral("Nitelik"));
-    const int n = db::runBulkLocalityNature(conn, ctx.messenger, run);
+    const int n = persons::runBulkLocalityNature(conn, ctx.messenger, run);
     if (n < 0)
         return Failure;
     ctx.out << QStringLiteral("%1 parsel güncellendi.").arg(n) << Qt::endl;
@@ -98,16 +100,16 @@ int runBulkDeclaration(Context& ctx)
     if (maxArea.isEmpty())
         maxArea = QStringLiteral("20000");
     if (text.isEmpty())
-        text = db::defaultDeclarationText();
+        text = persons::defaultDeclarationText();
     db::Connection conn = openProject(path);
     const qint64 natureId = codeId(conn, QStringLiteral("KOD_NITELIK"), nature, QStringLiteral("Nitelik"));
-    return db::runBulkDeclaration(conn, ctx.messenger, natureId, maxArea, text) ? Success : Failure;
+    return persons::runBulkDeclaration(conn, ctx.messenger, natureId, maxArea, text) ? Success : Failure;
 }
 
 int runOfficials(Context& ctx)
 {
     const QString path = ctx.takePositional(QStringLiteral("PROJE"));
-    db::OfficialsChoice choice;
+    persons::OfficialsChoice choice;
     choice.headman = ctx.takeFlag(QStringLiteral("headman"));
     choice.experts = ctx.takeFlag(QStringLiteral("experts"));
     choice.technicians = ctx.takeFlag(QStringLiteral("technicians"));
@@ -115,20 +117,24 @@ int runOfficials(Context& ctx)
     if (!choice.headman && !choice.experts && !choice.technicians)
         throw UsageError(QStringLiteral("--headman, --experts veya --technicians seçiniz."));
     db::Connection conn = openProject(path);
-    return db::runOfficials(conn, ctx.messenger, choice) ? Success : Failure;
+    return persons::runOfficials(conn, ctx.messenger, choice) ? Success : Failure;
 }
 
-const CommandRegistrar regMerge({QStringLiteral("merge-persons"), QStringLiteral("merge-persons PROJE KALAN_ID SILINECEK_ID"),
-                                 QStringLiteral("İki kişi kaydını birleştirir (Kişi Birleştir)."), runMerge});
-const CommandRegistrar regLocality({QStringLiteral("bulk-locality"),
-                                    QStringLiteral("bulk-locality PROJE (--blocks ADA,ADA|--all-blocks) [--locality MEVKİİ] [--nature NİTELİK]"),
-                                    QStringLiteral("Seçilen adalara toplu mevkii ve nitelik yazar."), runBulkLocality});
-const CommandRegistrar regDeclaration({QStringLiteral("bulk-declaration"),
-                                       QStringLiteral("bulk-declaration PROJE --nature NİTELİK [--max-area 20000] [--text BEYAN]"),
-                                       QStringLiteral("Niteliği ve alanı uyan parsellere toplu beyan ekler."), runBulkDeclaration});
-const CommandRegistrar regOfficials({QStringLiteral("update-officials"),
-                                     QStringLiteral("update-officials PROJE [--headman] [--experts] [--technicians]"),
-                                     QStringLiteral("Muhtar/bilirkişi/teknisyen bilgilerini tüm parsellere yazar."), runOfficials});
-
 } // namespace
+
+void registerPersonCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("merge-persons"), QStringLiteral("merge-persons PROJE KALAN_ID SILINECEK_ID"),
+                      QStringLiteral("İki kişi kaydını birleştirir (Kişi Birleştir)."), runMerge});
+    table.add(Command{QStringLiteral("bulk-locality"),
+                      QStringLiteral("bulk-locality PROJE (--blocks ADA,ADA|--all-blocks) [--locality MEVKİİ] [--nature NİTELİK]"),
+                      QStringLiteral("Seçilen adalara toplu mevkii ve nitelik yazar."), runBulkLocality});
+    table.add(Command{QStringLiteral("bulk-declaration"),
+                      QStringLiteral("bulk-declaration PROJE --nature NİTELİK [--max-area 20000] [--text BEYAN]"),
+                      QStringLiteral("Niteliği ve alanı uyan parsellere toplu beyan ekler."), runBulkDeclaration});
+    table.add(Command{QStringLiteral("update-officials"),
+                      QStringLiteral("update-officials PROJE [--headman] [--experts] [--technicians]"),
+                      QStringLiteral("Muhtar/bilirkişi/teknisyen bilgilerini tüm parsellere yazar."), runOfficials});
+}
+
 } // namespace orv::cli

@@ -2,6 +2,7 @@
 // with the questions answered by --yes / --no; the demo part writes both posting outputs of a
 // small work area.
 #include "CmdDemo.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -139,7 +140,7 @@ QStringList writePostingSamples(const QDir& dir, Context& ctx)
             throw std::runtime_error("Askı tablosu oluşturulamadı.");
         const QString table = posting::postingTableName(o.mode);
         posting::refreshPostingAddresses(c, table, false);
-        const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(QString::fromLatin1(o.layout));
+        const reports::ReportRegistry::Entry* entry = ctx.reports.find(QString::fromLatin1(o.layout));
         if (!entry)
             throw std::runtime_error("Askı düzeni kayıtlı değil.");
         reports::ReportEnv env{c, nullptr, {{QStringLiteral("TABLE"), table}, {QStringLiteral("LINES"), QStringLiteral("parcels")}}};
@@ -154,7 +155,7 @@ QStringList writePostingSamples(const QDir& dir, Context& ctx)
 
 } // namespace
 
-void registerPostingCommands(Registry& table)
+void registerPostingCommands(CommandTable& table)
 {
     table.add({QStringLiteral("posting"),
                QStringLiteral("posting build|build-forest PROJE\n"
@@ -164,23 +165,9 @@ void registerPostingCommands(Registry& table)
                runPosting});
 }
 
-void registerPostingDemo(std::vector<DemoPart>& parts)
+void registerPostingDemo(DemoParts& parts)
 {
-    parts.push_back({QStringLiteral("Askı çıktıları"), 70, writePostingSamples});
+    parts.add({QStringLiteral("Askı çıktıları"), 70, writePostingSamples});
 }
-
-namespace {
-// TEMPORARY until explicit registration lands
-const struct PostingRegistration {
-    PostingRegistration()
-    {
-        registerPostingCommands(Registry::instance());
-        std::vector<DemoPart> parts;
-        registerPostingDemo(parts);
-        for (DemoPart& p : parts)
-            addDemoPart(std::move(p));
-    }
-} postingRegistration;
-} // namespace
 
 } // namespace orv::cli

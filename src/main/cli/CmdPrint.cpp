@@ -1,5 +1,6 @@
 // print: runs a registered report layout on a project and writes a PDF file or the page text dump.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -17,9 +18,9 @@ namespace {
 
 using namespace orv::reports;
 
-QString layoutList()
+QString layoutList(const ReportRegistry& registry)
 {
-    return ReportRegistry::instance().names().join(QStringLiteral(", "));
+    return registry.names().join(QStringLiteral(", "));
 }
 
 int runPrint(Context& ctx)
@@ -99,9 +100,9 @@ int runPrint(Context& ctx)
         throw UsageError(QStringLiteral("--forest, --lines ve --tc yalnız ASKI_DAR ve ASKIB_DAR ile kullanılır."));
     }
 
-    const ReportRegistry::Entry* entry = ReportRegistry::instance().find(layoutName);
+    const ReportRegistry::Entry* entry = ctx.reports.find(layoutName);
     if (!entry)
-        throw UsageError(QStringLiteral("Bilinmeyen rapor: %1. Kayıtlı raporlar: %2").arg(layoutName, layoutList()));
+        throw UsageError(QStringLiteral("Bilinmeyen rapor: %1. Kayıtlı raporlar: %2").arg(layoutName, layoutList(ctx.reports)));
     if (pdf.isEmpty() && dump.isEmpty())
         throw UsageError(QStringLiteral("--pdf ÇIKTI.pdf ya da --dump ÇIKTI.txt verilmeli."));
     if (!QFileInfo::exists(project)) {
@@ -137,19 +138,22 @@ int runPrint(Context& ctx)
     return Success;
 }
 
-const CommandRegistrar
-    printCmd({QStringLiteral("print"),
-              QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
-                             "print ASKI_DAR|ASKIB_DAR PROJECT [--forest] [--lines owners|parcels|none] [--tc] --pdf OUT.pdf | --dump OUT.txt\n"
-                             "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
-                             "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
-                             "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
-                             "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)\n"
-                             "print RPBELGESIZ|RPHIBE|RPSATIS|RPVERASET|RPDAVALI|RPKomisyon1|RPKomisyon2|REPMALIK|RPMALIYE|"
-                             "REPBELGESIZ PROJECT [--person KISI_ID] [--signatures every|last] "
-                             "[--filter all|disputed|undisputed] --pdf OUT.pdf | --dump OUT.txt\n"
-                             "  (belgesiz listeleri --option BELGESIZMALIK=0 ile BELGESIZ kayıtlarından kurulur)"),
-              QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
-
 } // namespace
+
+void registerPrintCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("print"),
+                      QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                                     "print ASKI_DAR|ASKIB_DAR PROJECT [--forest] [--lines owners|parcels|none] [--tc] --pdf OUT.pdf | --dump OUT.txt\n"
+                                     "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
+                                     "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
+                                     "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "
+                                     "ayar dosyasından okunur, --option SENET=1, ELK=1, FONT=10 gibi değerlerle değiştirilebilir)\n"
+                                     "print RPBELGESIZ|RPHIBE|RPSATIS|RPVERASET|RPDAVALI|RPKomisyon1|RPKomisyon2|REPMALIK|RPMALIYE|"
+                                     "REPBELGESIZ PROJECT [--person KISI_ID] [--signatures every|last] "
+                                     "[--filter all|disputed|undisputed] --pdf OUT.pdf | --dump OUT.txt\n"
+                                     "  (belgesiz listeleri --option BELGESIZMALIK=0 ile BELGESIZ kayıtlarından kurulur)"),
+                      QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
+}
+
 } // namespace orv::cli

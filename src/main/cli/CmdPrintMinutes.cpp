@@ -1,6 +1,7 @@
 // The demo part of the printed minutes: a small project with a few typical parcels, their minutes
 // text started from the shipped templates and saved, and the duplex minutes of each as PDF.
 #include "CmdDemo.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/Template.h"
@@ -66,7 +67,7 @@ QStringList writeMinutesSamples(const QDir& dir, Context& ctx)
         throw std::runtime_error("Tutanak örnekleri klasörü (Tutanaklar) bulunamadı.");
     QStringList written{QStringLiteral("tutanak_ornek.tkdb")};
     const reports::ReportRegistry::Entry* duplex =
-        reports::ReportRegistry::instance().find(minutes::layouts::duplexLayoutName());
+        ctx.reports.find(minutes::layouts::duplexLayoutName());
     if (!duplex)
         throw std::runtime_error("Dublex tutanak düzeni kayıtlı değil.");
     for (int id = 1; id <= 5; ++id) {
@@ -91,7 +92,11 @@ QStringList writeMinutesSamples(const QDir& dir, Context& ctx)
     return written;
 }
 
-const DemoRegistrar minutesPart({QStringLiteral("Örnek kadastro tutanakları"), 60, writeMinutesSamples});
-
 } // namespace
+
+void registerMinutesDemo(DemoParts& parts)
+{
+    parts.add(DemoPart{QStringLiteral("Örnek kadastro tutanakları"), 60, writeMinutesSamples});
+}
+
 } // namespace orv::cli

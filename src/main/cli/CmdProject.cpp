@@ -1,9 +1,10 @@
 // Project file commands: new, tables, sql, generate, and the build-time make-template.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Statement.h"
 #include "db/Template.h"
 #include "minutes/MinutesStore.h"
@@ -151,7 +152,7 @@ int runGenerate(Context& ctx)
     const bool registered = ctx.takeFlag(QStringLiteral("registered"));
     const QString path = db::project::withExtension(ctx.takePositional(QStringLiteral("OUT.tkdb")));
     ctx.expectNoMore();
-    db::SampleOptions options;
+    sample::SampleOptions options;
     if (!parcelsText.isEmpty())
         options.parcels = positiveNumber(parcelsText, QStringLiteral("--parcels"), 1000000);
     if (!seedText.isEmpty()) {
@@ -177,11 +178,11 @@ int runGenerate(Context& ctx)
     timer.start();
     try {
         db::project::createProject(temp);
-        db::SampleSummary sum;
+        sample::SampleSummary sum;
         minutes::StartedTexts texts;
         {
             Connection c(temp);
-            sum = db::generateSample(c, options, ctx.progress);
+            sum = sample::generateSample(c, options, ctx.progress);
             if (registered)
                 reg::assignSampleRegistration(c);
             // Every parcel gets its minutes text from the template of its kind, so the area prints
@@ -234,27 +235,31 @@ int runMakeTemplate(Context& ctx)
     return Failure;
 }
 
-const CommandRegistrar newCmd({QStringLiteral("new"), QStringLiteral("new PATH"),
-                               QStringLiteral("Şablondan yeni bir proje dosyası oluşturur (.tkdb eklenir; var olan "
-                                              "dosyanın üzerine yazmaz)."),
-                               runNew});
-const CommandRegistrar tablesCmd({QStringLiteral("tables"), QStringLiteral("tables PATH [--views]"),
-                                  QStringLiteral("Projedeki tabloları (--views ile görünümleri de) listeler."),
-                                  runTables});
-const CommandRegistrar sqlCmd({QStringLiteral("sql"), QStringLiteral("sql PATH \"SELECT …\" [--write]"),
-                               QStringLiteral("Bir SQL cümlesi çalıştırır ve sonucu sekmeyle ayrılmış tablo olarak "
-                                              "yazar; --write verilmedikçe proje salt okunur açılır."),
-                               runSql});
-const CommandRegistrar generateCmd({QStringLiteral("generate"),
-                                    QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force] [--registered]"),
-                                    QStringLiteral("Aynı tohumla hep aynı olan, gerçeğe benzer bir örnek çalışma alanı "
-                                                   "oluşturur; --registered ile parsellere tescildeki gibi cilt/sayfa "
-                                                   "ve tescil tarihi verir."),
-                                    runGenerate});
-const CommandRegistrar makeTemplateCmd({QStringLiteral("make-template"), QStringLiteral("make-template OUT"),
-                                        QStringLiteral("Şablon projeyi şema tanımından ve başlangıç kayıtlarından üretir "
-                                                       "(derleme adımı)."),
-                                        runMakeTemplate, true});
-
 } // namespace
+
+void registerProjectCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("new"), QStringLiteral("new PATH"),
+                      QStringLiteral("Şablondan yeni bir proje dosyası oluşturur (.tkdb eklenir; var olan "
+                                     "dosyanın üzerine yazmaz)."),
+                      runNew});
+    table.add(Command{QStringLiteral("tables"), QStringLiteral("tables PATH [--views]"),
+                      QStringLiteral("Projedeki tabloları (--views ile görünümleri de) listeler."),
+                      runTables});
+    table.add(Command{QStringLiteral("sql"), QStringLiteral("sql PATH \"SELECT …\" [--write]"),
+                      QStringLiteral("Bir SQL cümlesi çalıştırır ve sonucu sekmeyle ayrılmış tablo olarak "
+                                     "yazar; --write verilmedikçe proje salt okunur açılır."),
+                      runSql});
+    table.add(Command{QStringLiteral("generate"),
+                      QStringLiteral("generate OUT.tkdb --parcels N --seed S [--force] [--registered]"),
+                      QStringLiteral("Aynı tohumla hep aynı olan, gerçeğe benzer bir örnek çalışma alanı "
+                                     "oluşturur; --registered ile parsellere tescildeki gibi cilt/sayfa "
+                                     "ve tescil tarihi verir."),
+                      runGenerate});
+    table.add(Command{QStringLiteral("make-template"), QStringLiteral("make-template OUT"),
+                      QStringLiteral("Şablon projeyi şema tanımından ve başlangıç kayıtlarından üretir "
+                                     "(derleme adımı)."),
+                      runMakeTemplate, true});
+}
+
 } // namespace orv::cli

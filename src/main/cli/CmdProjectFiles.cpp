@@ -1,6 +1,7 @@
 // Project file commands without a screen: backup and restore, with the screens' messages and
 // questions.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "app/ProjectFiles.h"
 #include "app/ProjectSession.h"
@@ -44,11 +45,15 @@ int runRestore(Context& ctx)
     return r.ok ? Success : Failure;
 }
 
-const CommandRegistrar backupCmd({QStringLiteral("backup"), QStringLiteral("backup PROJE"),
-                                  QStringLiteral("Projeyi program klasöründeki Yedek/YDK_<yılaygün>/ klasörüne yedekler."),
-                                  runBackup});
-const CommandRegistrar restoreCmd({QStringLiteral("restore"), QStringLiteral("restore YEDEK YENİ"),
-                                   QStringLiteral("Yedek dosyasını yeni adla kopyalar ve açar."), runRestore});
-
 } // namespace
+
+void registerProjectFileCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("backup"), QStringLiteral("backup PROJE"),
+                      QStringLiteral("Projeyi program klasöründeki Yedek/YDK_<yılaygün>/ klasörüne yedekler."),
+                      runBackup});
+    table.add(Command{QStringLiteral("restore"), QStringLiteral("restore YEDEK YENİ"),
+                      QStringLiteral("Yedek dosyasını yeni adla kopyalar ve açar."), runRestore});
+}
+
 } // namespace orv::cli

@@ -3,10 +3,11 @@
 // `demo`, a text dump of a prepared generated area.
 #include "Cli.h"
 #include "CmdDemo.h"
+#include "Commands.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
-#include "db/SampleGenerator.h"
+#include "sample/SampleGenerator.h"
 #include "db/Statement.h"
 #include "db/Template.h"
 #include "register/LargeRegister.h"
@@ -19,9 +20,6 @@
 #include <QSaveFile>
 
 namespace orv::cli {
-
-void registerRegisterCommands(Registry& table);
-DemoPart registerDemoPart();
 
 namespace {
 
@@ -97,9 +95,9 @@ QStringList writeRegisterDemo(const QDir& dir, Context&)
     db::project::createProject(project);
     db::Connection c(project);
     NullProgress quiet;
-    db::SampleOptions options;
+    sample::SampleOptions options;
     options.parcels = 60;
-    db::generateSample(c, options, quiet);
+    sample::generateSample(c, options, quiet);
     reg::assignSampleRegistration(c);
     RecordingMessenger answers(true);
     if (!reg::prepareLargeRegister(c, answers, quiet).ok || !reg::prepareSmallRegister(c, answers, quiet).ok)
@@ -116,7 +114,7 @@ QStringList writeRegisterDemo(const QDir& dir, Context&)
 
 } // namespace
 
-void registerRegisterCommands(Registry& table)
+void registerRegisterCommands(CommandTable& table)
 {
     table.add(Command{QStringLiteral("register"), QStringLiteral("register large|small|blank-pages|link PROJE"),
                       QStringLiteral("Büyük/küçük kütük tablolarını hazırlar, son cildi boş sayfalarla tamamlar ya da "
@@ -124,20 +122,9 @@ void registerRegisterCommands(Registry& table)
                       runRegister});
 }
 
-DemoPart registerDemoPart()
+void registerRegisterDemo(DemoParts& parts)
 {
-    return {QStringLiteral("Örnek tapu kütüğü tabloları"), 70, writeRegisterDemo};
+    parts.add({QStringLiteral("Örnek tapu kütüğü tabloları"), 70, writeRegisterDemo});
 }
-
-namespace {
-// TEMPORARY until explicit registration lands
-const struct RegisterCommandsAtStart {
-    RegisterCommandsAtStart()
-    {
-        registerRegisterCommands(Registry::instance());
-        addDemoPart(registerDemoPart());
-    }
-} registerCommandsAtStart;
-} // namespace
 
 } // namespace orv::cli

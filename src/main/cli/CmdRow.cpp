@@ -2,6 +2,7 @@
 // record rule runs as it would behind a screen: questions are answered from the flags, messages are
 // printed, and a refused post changes nothing.
 #include "Cli.h"
+#include "Commands.h"
 
 #include "common/AppContext.h"
 #include "db/Connection.h"
@@ -224,8 +225,12 @@ int runRow(Context& ctx)
     }
 }
 
-const CommandRegistrar rowCmd({QStringLiteral("row"), QStringLiteral("row add|set|delete PROJE TABLO [ANAHTAR] [SÜTUN=DEĞER …]"),
-                               QStringLiteral("Bir kaydı kayıt kurallarıyla ekler, değiştirir ya da siler"), runRow});
-
 } // namespace
+
+void registerRowCommands(CommandTable& table)
+{
+    table.add(Command{QStringLiteral("row"), QStringLiteral("row add|set|delete PROJE TABLO [ANAHTAR] [SÜTUN=DEĞER …]"),
+                      QStringLiteral("Bir kaydı kayıt kurallarıyla ekler, değiştirir ya da siler"), runRow});
+}
+
 } // namespace orv::cli

@@ -1,12 +1,12 @@
 #pragma once
 // The screens of project merge and information copy, registered under their action names.
 
-namespace orv::gui {
+namespace orv::app {
 class ScreenRegistry;
 }
 
 namespace orv::merge {
 
-void registerScreens(gui::ScreenRegistry& registry);
+void registerScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::merge

@@ -2,7 +2,7 @@
 
 #include "common/IniFile.h"
 #include "db/Dataset.h"
-#include "gui/DataScreens.h"
+#include "app/forms/DataScreens.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 
@@ -44,9 +44,11 @@ QToolButton* actionButton(QWidget* mainWindow, const QString& action, const QStr
     return b;
 }
 
-gui::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow)
+app::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow)
 {
-    gui::ScreenEnv env{ctx, mainWindow, nullptr};
+    if (auto* host = dynamic_cast<app::ScreenHost*>(mainWindow))
+        return host->screenEnv();
+    app::ScreenEnv env{ctx, mainWindow, nullptr};
     if (mainWindow)
         env.mdiArea = mainWindow->findChild<QMdiArea*>();
     return env;
@@ -54,8 +56,8 @@ gui::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow)
 
 void openCodeDialog(AppContext& ctx, QWidget* mainWindow, const QString& caption, db::Dataset* dataset)
 {
-    gui::ScreenEnv env = screenEnv(ctx, mainWindow);
-    gui::openRecordView(env, caption, dataset);
+    app::ScreenEnv env = screenEnv(ctx, mainWindow);
+    app::openRecordView(env, caption, dataset);
 }
 
 namespace {

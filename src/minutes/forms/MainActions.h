@@ -5,7 +5,7 @@
 
 #include "common/AppContext.h"
 #include "common/Messenger.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QList>
 #include <QString>
@@ -30,8 +30,9 @@ bool runMainAction(QWidget* mainWindow, const QString& name);
 // A flat button bound to a main-window action, disabled while that action is.
 QToolButton* actionButton(QWidget* mainWindow, const QString& action, const QString& text, QWidget* parent);
 
-// The environment a screen opener needs, taken from the main window.
-gui::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow);
+// The environment a screen opener needs: the main window's own (with its screens), or one made
+// from the window when it is none.
+app::ScreenEnv screenEnv(AppContext& ctx, QWidget* mainWindow);
 
 // Opens the record-view dialog of that caption ("Belge Çeşidi", "Yakınlık Derecesi", …), on
 // `dataset` when the dialog's dataset is the caller's.

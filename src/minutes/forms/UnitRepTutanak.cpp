@@ -1,5 +1,6 @@
 #include "minutes/forms/UnitRepTutanak.h"
 
+#include "minutes/forms/Screens.h"
 #include "common/AppState.h"
 #include "common/IniFile.h"
 #include "common/Rtf.h"
@@ -8,10 +9,10 @@
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbWidgets.h"
-#include "gui/MdiChild.h"
+#include "app/forms/MdiChild.h"
 #include "gui/ReportPreview.h"
+#include "app/ScreenRegistry.h"
 #include "gui/ScreenClose.h"
-#include "gui/ScreenRegistry.h"
 #include "minutes/DbMinutesData.h"
 #include "minutes/MinutesEntry.h"
 #include "minutes/MinutesSettings.h"
@@ -59,8 +60,10 @@ QGroupBox* group(const QString& title, QLayout* layout)
 
 } // namespace
 
-TFrmTutanakRep::TFrmTutanakRep(AppContext& ctx, const QVariant& parcelId, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_parcelId(parcelId), m_document(std::make_unique<QTextDocument>())
+TFrmTutanakRep::TFrmTutanakRep(AppContext& ctx, const reports::ReportRegistry& layouts, const QVariant& parcelId,
+                               QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_layouts(layouts), m_parcelId(parcelId),
+      m_document(std::make_unique<QTextDocument>())
 {
     setObjectName(QStringLiteral("TFrmTutanakRep"));
     setWindowTitle(QStringLiteral("Tutanak Raporu"));
@@ -444,7 +447,7 @@ bool TFrmTutanakRep::clearText()
 
 bool TFrmTutanakRep::showLayout(const QString& layoutName)
 {
-    const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(layoutName);
+    const reports::ReportRegistry::Entry* entry = m_layouts.find(layoutName);
     if (!entry)
         return false;
     m_priorPage->hide();
@@ -484,7 +487,7 @@ bool TFrmTutanakRep::PrintAllRep(const QString&)
 
 namespace {
 
-void openMinutesReport(gui::ScreenEnv& env)
+void openMinutesReport(app::ScreenEnv& env)
 {
     // The details window edits the rows the minutes print; it is closed first, as when F8 is pressed.
     if (env.mdiArea)
@@ -496,11 +499,19 @@ void openMinutesReport(gui::ScreenEnv& env)
         env.ctx.messenger.error(TFrmTutanakRep::noParcelMessage());
         return;
     }
-    gui::showMdiChild(env, new TFrmTutanakRep(env.ctx, parsel->value(QStringLiteral("ID"))));
+    if (!env.reports) {
+        env.ctx.messenger.error(QStringLiteral("Tutanak düzenleri kayıtlı değil."));
+        return;
+    }
+    app::showMdiChild(env, new TFrmTutanakRep(env.ctx, *env.reports, parsel->value(QStringLiteral("ID"))));
 }
 
-const gui::ScreenRegistrar regGor(QStringLiteral("TutanakGor"), openMinutesReport);
-const gui::ScreenRegistrar regRp(QStringLiteral("RpTutanak"), openMinutesReport);
-
 } // namespace
+
+void registerRepTutanakScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("TutanakGor"), openMinutesReport);
+    registry.add(QStringLiteral("RpTutanak"), openMinutesReport);
+}
+
 } // namespace orv::minutes

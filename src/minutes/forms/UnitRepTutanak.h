@@ -25,13 +25,18 @@ class QTextEdit;
 namespace orv::gui {
 class ReportPreview;
 }
+namespace orv::reports {
+class ReportRegistry;
+}
 
 namespace orv::minutes {
 
 class TFrmTutanakRep : public QWidget {
     Q_OBJECT
 public:
-    TFrmTutanakRep(AppContext& ctx, const QVariant& parcelId, QWidget* parent = nullptr);
+    // `layouts` (the program's printed outputs) must outlive the window.
+    TFrmTutanakRep(AppContext& ctx, const reports::ReportRegistry& layouts, const QVariant& parcelId,
+                   QWidget* parent = nullptr);
     ~TFrmTutanakRep() override;
 
     QPlainTextEdit* editor() const { return m_editor; }
@@ -73,6 +78,7 @@ private:
     void currentParcelChanged();
 
     AppContext& m_ctx;
+    const reports::ReportRegistry& m_layouts;
     QVariant m_parcelId;
     std::unique_ptr<QTextDocument> m_document; // the minutes text as rich text
     QTabWidget* m_tabs = nullptr;

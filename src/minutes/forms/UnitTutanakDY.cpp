@@ -1,11 +1,12 @@
 #include "minutes/forms/UnitTutanakDY.h"
 
+#include "minutes/forms/Screens.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 #include "minutes/MinutesClearing.h"
 #include "minutes/MinutesDetails.h"
 #include "minutes/forms/MainActions.h"
@@ -101,11 +102,11 @@ TFrmTutanakDY::TFrmTutanakDY(AppContext& ctx, QWidget* mainWindow, QWidget* pare
     uygula->setObjectName(QStringLiteral("TapuKaydiUygula"));
     // The title records screen, opened with its search panel out; without that screen the
     // button stays disabled rather than pretend.
-    const gui::ScreenOpener* searchOpener = gui::ScreenRegistry::instance().find(QStringLiteral("UygTapuAra"));
+    const app::ScreenOpener* searchOpener = screenEnv(m_ctx, m_main).screen(QStringLiteral("UygTapuAra"));
     uygula->setEnabled(searchOpener || (m_main && m_main->findChild<QAction*>(QStringLiteral("UygTapu"))));
     connect(uygula, &QPushButton::clicked, this, [this] {
-        if (const gui::ScreenOpener* o = gui::ScreenRegistry::instance().find(QStringLiteral("UygTapuAra"))) {
-            gui::ScreenEnv env = screenEnv(m_ctx, m_main);
+        app::ScreenEnv env = screenEnv(m_ctx, m_main);
+        if (const app::ScreenOpener* o = env.screen(QStringLiteral("UygTapuAra"))) {
             (*o)(env);
         } else {
             runMainAction(m_main, QStringLiteral("UygTapu"));
@@ -471,13 +472,14 @@ QStringList TFrmTutanakDY::visibleTabs() const
     return out;
 }
 
-namespace {
 
-const gui::ScreenRegistrar regDetay(QStringLiteral("TutanakDetay"), [](gui::ScreenEnv& env) {
-    if (!env.ctx.dm || !env.ctx.dm->isConnected())
-        return;
-    gui::showMdiChild(env, new TFrmTutanakDY(env.ctx, env.mainWindow));
-});
+void registerTutanakDYScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("TutanakDetay"), [](app::ScreenEnv& env) {
+        if (!env.ctx.dm || !env.ctx.dm->isConnected())
+            return;
+        app::showMdiChild(env, new TFrmTutanakDY(env.ctx, env.mainWindow));
+    });
+}
 
-} // namespace
 } // namespace orv::minutes

@@ -1,7 +1,8 @@
 #include "minutes/forms/UnitTutanakFree.h"
 
+#include "minutes/forms/Screens.h"
 #include "db/UnitDM.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -84,7 +85,7 @@ void TFrmTutanakFree::onTamam()
 
 namespace {
 
-void openFree(gui::ScreenEnv& env)
+void openFree(app::ScreenEnv& env)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
         env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
@@ -94,7 +95,11 @@ void openFree(gui::ScreenEnv& env)
     d->exec();
 }
 
-const gui::ScreenRegistrar regFree(QStringLiteral("ParselYenile"), openFree);
-
 } // namespace
+
+void registerTutanakFreeScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("ParselYenile"), openFree);
+}
+
 } // namespace orv::minutes

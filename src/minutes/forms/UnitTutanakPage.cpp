@@ -1,12 +1,13 @@
 #include "minutes/forms/UnitTutanakPage.h"
 
+#include "minutes/forms/Screens.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
 #include "gui/LookupListModel.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 #include "minutes/MinutesEntry.h"
 #include "minutes/forms/MainActions.h"
 #include "gui/RecordViewDialog.h"
@@ -682,10 +683,9 @@ void TFrmTutanakPage::onParselYenile()
 {
     if (minutes::runMainAction(m_main, QStringLiteral("ParselYenile")))
         return;
-    if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("ParselYenile"))) {
-        gui::ScreenEnv env = screenEnv(m_ctx, m_main);
+    app::ScreenEnv env = screenEnv(m_ctx, m_main);
+    if (const app::ScreenOpener* open = env.screen(QStringLiteral("ParselYenile")))
         (*open)(env);
-    }
 }
 
 void TFrmTutanakPage::onDetay()
@@ -695,10 +695,9 @@ void TFrmTutanakPage::onDetay()
         m_ctx.messenger.error(QStringLiteral("Parsel Kaydı Olmadan Detay Bilgi Giremezsiniz!!!"));
         return;
     }
-    if (const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("TutanakDetay"))) {
-        gui::ScreenEnv env = screenEnv(m_ctx, m_main);
+    app::ScreenEnv env = screenEnv(m_ctx, m_main);
+    if (const app::ScreenOpener* open = env.screen(QStringLiteral("TutanakDetay")))
         (*open)(env);
-    }
 }
 
 void TFrmTutanakPage::onParcelTitleClicked(int column)
@@ -768,17 +767,21 @@ void TFrmTutanakPage::restoreColumnWidths()
 
 namespace {
 
-void openPage(gui::ScreenEnv& env)
+void openPage(app::ScreenEnv& env)
 {
     if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
         env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
         return;
     }
-    gui::showMdiChild(env, new TFrmTutanakPage(env.ctx, env.mainWindow));
+    app::showMdiChild(env, new TFrmTutanakPage(env.ctx, env.mainWindow));
 }
 
-const gui::ScreenRegistrar regTutanakGir(QStringLiteral("TutanakGir"), openPage);
-const gui::ScreenRegistrar regTutanakAna2(QStringLiteral("TutanakAna2"), openPage);
-
 } // namespace
+
+void registerTutanakPageScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("TutanakGir"), openPage);
+    registry.add(QStringLiteral("TutanakAna2"), openPage);
+}
+
 } // namespace orv::minutes

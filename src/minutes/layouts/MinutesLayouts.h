@@ -16,6 +16,7 @@ class Connection;
 }
 namespace orv::reports {
 struct FontSpec;
+class ReportRegistry;
 }
 
 namespace orv::minutes::layouts {
@@ -77,5 +78,10 @@ inline QString backLayoutName() { return QStringLiteral("TUTANAK_ARKA"); }
 inline QString duplexLayoutName() { return QStringLiteral("TUTANAK_DUBLEX"); }
 inline QString forestBackLayoutName() { return QStringLiteral("TUTANAK_ORMAN_ARKA"); }
 inline QString forestDuplexLayoutName() { return QStringLiteral("TUTANAK_ORMAN_DUBLEX"); }
+
+// The minutes layouts above ("TUTANAK_…") and the commission minutes ("KOMISYON_ON", "KOMISYON_ARKA",
+// "KOMISYON_DUBLEX").
+void registerMinutesLayouts(reports::ReportRegistry& registry);
+void registerCommissionLayouts(reports::ReportRegistry& registry);
 
 } // namespace orv::minutes::layouts

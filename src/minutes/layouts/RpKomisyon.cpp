@@ -188,13 +188,17 @@ std::unique_ptr<Report> buildCommission(ReportEnv& env, int side) // 0 front, 1 
     return report;
 }
 
-const ReportRegistrar commissionFrontReg(QStringLiteral("KOMISYON_ON"), QStringLiteral("Komisyon tutanağı ön yüz"),
-                                         [](ReportEnv& env) { return buildCommission(env, 0); });
-const ReportRegistrar commissionBackReg(QStringLiteral("KOMISYON_ARKA"), QStringLiteral("Komisyon tutanağı arka yüz"),
-                                        [](ReportEnv& env) { return buildCommission(env, 1); });
-const ReportRegistrar commissionDuplexReg(QStringLiteral("KOMISYON_DUBLEX"),
-                                          QStringLiteral("Komisyon tutanağı dublex baskı"),
-                                          [](ReportEnv& env) { return buildCommission(env, 2); });
-
 } // namespace
+
+void registerCommissionLayouts(ReportRegistry& registry)
+{
+    registry.add(QStringLiteral("KOMISYON_ON"), QStringLiteral("Komisyon tutanağı ön yüz"),
+                 [](ReportEnv& env) { return buildCommission(env, 0); });
+    registry.add(QStringLiteral("KOMISYON_ARKA"), QStringLiteral("Komisyon tutanağı arka yüz"),
+                 [](ReportEnv& env) { return buildCommission(env, 1); });
+    registry.add(QStringLiteral("KOMISYON_DUBLEX"),
+                 QStringLiteral("Komisyon tutanağı dublex baskı"),
+                 [](ReportEnv& env) { return buildCommission(env, 2); });
+}
+
 } // namespace orv::minutes::layouts

@@ -440,16 +440,20 @@ std::unique_ptr<Report> buildDuplex(ReportEnv& env, bool forceForest)
     return report;
 }
 
-const ReportRegistrar frontReg(frontLayoutName(), QStringLiteral("Kadastro tutanağı ön yüz"),
-                               [](ReportEnv& env) { return buildPaged(env, Side::Front, false); });
-const ReportRegistrar backReg(backLayoutName(), QStringLiteral("Kadastro tutanağı arka yüz"),
-                              [](ReportEnv& env) { return buildPaged(env, Side::Back, false); });
-const ReportRegistrar duplexReg(duplexLayoutName(), QStringLiteral("Kadastro tutanağı dublex baskı"),
-                                [](ReportEnv& env) { return buildDuplex(env, false); });
-const ReportRegistrar forestBackReg(forestBackLayoutName(), QStringLiteral("Orman kadastro tutanağı arka yüz"),
-                                    [](ReportEnv& env) { return buildPaged(env, Side::Back, true); });
-const ReportRegistrar forestDuplexReg(forestDuplexLayoutName(), QStringLiteral("Orman kadastro tutanağı dublex baskı"),
-                                      [](ReportEnv& env) { return buildDuplex(env, true); });
-
 } // namespace
+
+void registerMinutesLayouts(ReportRegistry& registry)
+{
+    registry.add(frontLayoutName(), QStringLiteral("Kadastro tutanağı ön yüz"),
+                 [](ReportEnv& env) { return buildPaged(env, Side::Front, false); });
+    registry.add(backLayoutName(), QStringLiteral("Kadastro tutanağı arka yüz"),
+                 [](ReportEnv& env) { return buildPaged(env, Side::Back, false); });
+    registry.add(duplexLayoutName(), QStringLiteral("Kadastro tutanağı dublex baskı"),
+                 [](ReportEnv& env) { return buildDuplex(env, false); });
+    registry.add(forestBackLayoutName(), QStringLiteral("Orman kadastro tutanağı arka yüz"),
+                 [](ReportEnv& env) { return buildPaged(env, Side::Back, true); });
+    registry.add(forestDuplexLayoutName(), QStringLiteral("Orman kadastro tutanağı dublex baskı"),
+                 [](ReportEnv& env) { return buildDuplex(env, true); });
+}
+
 } // namespace orv::minutes::layouts

@@ -1,10 +1,11 @@
 #include "persons/forms/PersonScreens.h"
 
+#include "persons/forms/Screens.h"
 #include "common/AppContext.h"
 #include "common/Dates.h"
 #include "common/Messenger.h"
 #include "controls/BulkFees.h"
-#include "db/BulkRecords.h"
+#include "persons/BulkRecords.h"
 #include "db/DbError.h"
 #include "db/PersonFields.h"
 #include "db/Persons.h"
@@ -12,8 +13,8 @@
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -357,7 +358,7 @@ void TFrmSabit::saveConstants()
         return;
     m_ctx.messenger.info(dates::format(date));
     try {
-        db::applyFinalisationDate(m_ctx.dm->Conn(), date);
+        persons::applyFinalisationDate(m_ctx.dm->Conn(), date);
     } catch (const db::DbError& e) {
         m_ctx.messenger.error(e.message());
         return;
@@ -393,22 +394,24 @@ void TFrmSabit::updateOfficials()
     for (const char* name : {"Muhtar", "Kad_Tek", "Bilirkisi"})
         if (db::Dataset* d = dataset(m_ctx, name); d && d->isEditing() && d->post() != db::PostResult::Posted)
             return;
-    db::OfficialsChoice choice{m_headman->isChecked(), m_experts->isChecked(), m_technicians->isChecked()};
-    if (db::runOfficials(m_ctx.dm->Conn(), m_ctx.messenger, choice))
+    persons::OfficialsChoice choice{m_headman->isChecked(), m_experts->isChecked(), m_technicians->isChecked()};
+    if (persons::runOfficials(m_ctx.dm->Conn(), m_ctx.messenger, choice))
         if (db::Dataset* p = dataset(m_ctx, "Parsel"); p && p->isActive() && !p->isEditing()) {
             p->close();
             p->open();
         }
 }
 
-namespace {
-const gui::ScreenRegistrar regSabit(QStringLiteral("SabitGir"), [](gui::ScreenEnv& env) {
-    if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-        env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
-        return;
-    }
-    gui::showMdiChild(env, new TFrmSabit(env.ctx));
-});
-} // namespace
+
+void registerSabitScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("SabitGir"), [](app::ScreenEnv& env) {
+        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
+            env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+            return;
+        }
+        app::showMdiChild(env, new TFrmSabit(env.ctx));
+    });
+}
 
 } // namespace orv::persons

@@ -1,14 +1,16 @@
 #include "persons/forms/PersonScreens.h"
 
+#include "persons/forms/Screens.h"
 #include "app/ProjectSession.h"
 #include "common/AppContext.h"
 #include "common/Messenger.h"
 #include "db/Persons.h"
+#include "persons/PersonMerge.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -119,21 +121,23 @@ void TFrmSicil::merge()
     if (db::Dataset* kisi = dm.dataset(QStringLiteral("Kisi")); kisi && kisi->isEditing())
         kisi->cancel();
     const QString path = dm.Conn().path();
-    if (!db::mergePersonsAsk(dm.Conn(), m_ctx.messenger, m_keep.id->text(), m_gone.id->text()))
+    if (!persons::mergePersonsAsk(dm.Conn(), m_ctx.messenger, m_keep.id->text(), m_gone.id->text()))
         return;
     for (QLineEdit* e : {m_gone.id, m_gone.ad, m_gone.soyad, m_gone.babaad, m_gone.dogum})
         e->clear();
     app::prepareDataModule(dm, path, m_ctx);
 }
 
-namespace {
-const gui::ScreenRegistrar regSicil(QStringLiteral("KisiBirles"), [](gui::ScreenEnv& env) {
-    if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-        env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
-        return;
-    }
-    gui::showMdiChild(env, new TFrmSicil(env.ctx));
-});
-} // namespace
+
+void registerSicilScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("KisiBirles"), [](app::ScreenEnv& env) {
+        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
+            env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+            return;
+        }
+        app::showMdiChild(env, new TFrmSicil(env.ctx));
+    });
+}
 
 } // namespace orv::persons

@@ -1,12 +1,13 @@
 #include "persons/forms/PersonScreens.h"
 
+#include "persons/forms/Screens.h"
 #include "common/AppContext.h"
 #include "common/Messenger.h"
-#include "db/BulkRecords.h"
+#include "persons/BulkRecords.h"
 #include "db/Statement.h"
 #include "db/UnitDM.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +42,7 @@ void refreshDataset(AppContext& ctx, const char* name)
         d->refresh();
 }
 
-bool needProject(gui::ScreenEnv& env)
+bool needProject(app::ScreenEnv& env)
 {
     if (env.ctx.dm && env.ctx.dm->isConnected())
         return true;
@@ -93,7 +94,7 @@ void TFrmTopluMevki::update()
 {
     if (!m_ctx.dm || !m_ctx.dm->isConnected())
         return;
-    db::BulkLocalityNature run;
+    persons::BulkLocalityNature run;
     for (int i = 0; i < m_blocks->count(); ++i)
         if (m_blocks->item(i)->checkState() == Qt::Checked)
             run.blocks << m_blocks->item(i)->data(Qt::UserRole).toLongLong();
@@ -101,7 +102,7 @@ void TFrmTopluMevki::update()
         run.locality = m_locality->currentData();
     if (m_useNature->isChecked())
         run.nature = m_nature->currentData();
-    if (db::runBulkLocalityNature(m_ctx.dm->Conn(), m_ctx.messenger, run) >= 0)
+    if (persons::runBulkLocalityNature(m_ctx.dm->Conn(), m_ctx.messenger, run) >= 0)
         refreshDataset(m_ctx, "Parsel");
 }
 
@@ -114,7 +115,7 @@ TFrmTopluBeyan::TFrmTopluBeyan(AppContext& ctx, QWidget* parent) : QWidget(paren
     auto* form = new QFormLayout;
     m_nature = new QComboBox(this);
     m_maxArea = new QLineEdit(QStringLiteral("20000"), this);
-    m_text = new QPlainTextEdit(db::defaultDeclarationText(), this);
+    m_text = new QPlainTextEdit(persons::defaultDeclarationText(), this);
     form->addRow(QStringLiteral("Nitelik"), m_nature);
     form->addRow(QStringLiteral("Maksimum Parsel Alanı"), m_maxArea);
     form->addRow(QStringLiteral("Beyan"), m_text);
@@ -130,22 +131,24 @@ void TFrmTopluBeyan::addDeclaration()
 {
     if (!m_ctx.dm || !m_ctx.dm->isConnected())
         return;
-    if (db::runBulkDeclaration(m_ctx.dm->Conn(), m_ctx.messenger, m_nature->currentData(), m_maxArea->text(),
+    if (persons::runBulkDeclaration(m_ctx.dm->Conn(), m_ctx.messenger, m_nature->currentData(), m_maxArea->text(),
                                m_text->toPlainText())) {
         refreshDataset(m_ctx, "Parsel");
         refreshDataset(m_ctx, "Haklar");
     }
 }
 
-namespace {
-const gui::ScreenRegistrar regMevki(QStringLiteral("MevkiNitelik"), [](gui::ScreenEnv& env) {
-    if (needProject(env))
-        gui::showMdiChild(env, new TFrmTopluMevki(env.ctx));
-});
-const gui::ScreenRegistrar regBeyan(QStringLiteral("opluBeyanGirii1Click"), [](gui::ScreenEnv& env) {
-    if (needProject(env))
-        gui::showMdiChild(env, new TFrmTopluBeyan(env.ctx));
-});
-} // namespace
+
+void registerTopluGirisScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("MevkiNitelik"), [](app::ScreenEnv& env) {
+        if (needProject(env))
+            app::showMdiChild(env, new TFrmTopluMevki(env.ctx));
+    });
+    registry.add(QStringLiteral("opluBeyanGirii1Click"), [](app::ScreenEnv& env) {
+        if (needProject(env))
+            app::showMdiChild(env, new TFrmTopluBeyan(env.ctx));
+    });
+}
 
 } // namespace orv::persons

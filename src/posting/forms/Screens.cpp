@@ -1,8 +1,8 @@
 #include "posting/forms/Screens.h"
 
 #include "db/UnitDM.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 #include "posting/PostingBuilder.h"
 #include "posting/forms/UnitFast.h"
 
@@ -10,7 +10,7 @@ namespace orv::posting {
 namespace {
 
 // Builds the posting (asking first when the table has rows) and opens a new output window.
-void buildAndShow(gui::ScreenEnv& env, PostingMode mode)
+void buildAndShow(app::ScreenEnv& env, PostingMode mode)
 {
     AppContext& ctx = env.ctx;
     if (!ctx.dm || !ctx.dm->isConnected()) {
@@ -24,25 +24,18 @@ void buildAndShow(gui::ScreenEnv& env, PostingMode mode)
         aski->refresh();
     ctx.state.reportName = QStringLiteral("RPASKI");
     // The output window opens its preview and grid beside itself; it keeps a copy of the place.
-    auto* placement = new gui::ScreenEnv(env);
+    auto* placement = new app::ScreenEnv(env);
     auto* window = new TFrmFast(ctx, placement);
     QObject::connect(window, &QObject::destroyed, [placement] { delete placement; });
-    gui::showMdiChild(env, window);
+    app::showMdiChild(env, window);
 }
 
 } // namespace
 
-void registerScreens(gui::ScreenRegistry& registry)
+void registerScreens(app::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("RPASKI"), [](gui::ScreenEnv& env) { buildAndShow(env, PostingMode::Ordinary); });
-    registry.add(QStringLiteral("OrmanAski"), [](gui::ScreenEnv& env) { buildAndShow(env, PostingMode::Forest); });
+    registry.add(QStringLiteral("RPASKI"), [](app::ScreenEnv& env) { buildAndShow(env, PostingMode::Ordinary); });
+    registry.add(QStringLiteral("OrmanAski"), [](app::ScreenEnv& env) { buildAndShow(env, PostingMode::Forest); });
 }
-
-namespace {
-// TEMPORARY until explicit registration lands
-const struct PostingScreensRegistration {
-    PostingScreensRegistration() { registerScreens(gui::ScreenRegistry::instance()); }
-} postingScreensRegistration;
-} // namespace
 
 } // namespace orv::posting

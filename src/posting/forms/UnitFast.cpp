@@ -2,10 +2,10 @@
 
 #include "db/DbError.h"
 #include "db/UnitDM.h"
-#include "gui/MdiChild.h"
+#include "app/forms/MdiChild.h"
 #include <QMdiSubWindow>
 #include "gui/ReportPreview.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "posting/PostingAddresses.h"
 #include "posting/forms/UnitASKIEdit.h"
 #include "posting/layouts/PostingLayouts.h"
@@ -21,7 +21,7 @@
 
 namespace orv::posting {
 
-TFrmFast::TFrmFast(AppContext& ctx, gui::ScreenEnv* env, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_env(env)
+TFrmFast::TFrmFast(AppContext& ctx, app::ScreenEnv* env, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_env(env)
 {
     setObjectName(QStringLiteral("FrmFast"));
     setWindowTitle(QStringLiteral("Askı / Bilgilendirme Çıktısı"));
@@ -95,7 +95,7 @@ void TFrmFast::onRaporuGosterClicked()
     if (!refreshAddresses())
         return;
     const QString name = m_bilgi->isChecked() ? layouts::informationNoticeName() : layouts::postingListName();
-    const reports::ReportRegistry::Entry* entry = reports::ReportRegistry::instance().find(name);
+    const reports::ReportRegistry::Entry* entry = m_env && m_env->reports ? m_env->reports->find(name) : nullptr;
     if (!entry)
         return;
     const QString lines = separatorMode() == SeparatorMode::BetweenOwners ? QStringLiteral("owners")
@@ -116,7 +116,7 @@ void TFrmFast::onRaporuGosterClicked()
         m_preview->setMessenger(&m_ctx.messenger);
         m_preview->resize(1000, 700);
         if (m_env)
-            gui::showMdiChild(*m_env, m_preview);
+            app::showMdiChild(*m_env, m_preview);
         else {
             m_preview->setAttribute(Qt::WA_DeleteOnClose);
             m_preview->show();
@@ -141,7 +141,7 @@ void TFrmFast::onDuzenleClicked()
         return;
     }
     if (m_env) {
-        if (QWidget* sub = gui::showMdiChild(*m_env, m_editWindow))
+        if (QWidget* sub = app::showMdiChild(*m_env, m_editWindow))
             sub->showMaximized();
     } else {
         m_editWindow->setAttribute(Qt::WA_DeleteOnClose);

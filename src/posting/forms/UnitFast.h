@@ -17,7 +17,7 @@ class QCheckBox;
 class QPushButton;
 class QRadioButton;
 
-namespace orv::gui {
+namespace orv::app {
 struct ScreenEnv;
 }
 
@@ -27,7 +27,7 @@ class TFrmFast : public QWidget {
     Q_OBJECT
 public:
     // `env` opens the preview and the grid as children of the main window; it must outlive the window.
-    TFrmFast(AppContext& ctx, gui::ScreenEnv* env = nullptr, QWidget* parent = nullptr);
+    TFrmFast(AppContext& ctx, app::ScreenEnv* env = nullptr, QWidget* parent = nullptr);
 
     QRadioButton* askiCiktisi() const { return m_aski; }
     QRadioButton* bilgilendirme() const { return m_bilgi; }
@@ -50,7 +50,7 @@ private:
     bool refreshAddresses();
 
     AppContext& m_ctx;
-    gui::ScreenEnv* m_env = nullptr;
+    app::ScreenEnv* m_env = nullptr;
     QRadioButton* m_aski = nullptr;
     QRadioButton* m_bilgi = nullptr;
     QRadioButton* m_owners = nullptr;

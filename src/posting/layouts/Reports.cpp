@@ -13,11 +13,4 @@ void registerReports(reports::ReportRegistry& registry)
                  [](reports::ReportEnv& env) { return layouts::buildPostingOutput(env, true); });
 }
 
-namespace {
-// TEMPORARY until explicit registration lands
-const struct PostingReportsRegistration {
-    PostingReportsRegistration() { registerReports(reports::ReportRegistry::instance()); }
-} postingReportsRegistration;
-} // namespace
-
 } // namespace orv::posting

@@ -1,12 +1,13 @@
 #include "records/forms/UnitParsel.h"
 
+#include "records/forms/Screens.h"
 #include "db/DbError.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/GridExportService.h"
-#include "gui/MdiChild.h"
-#include "gui/ScreenRegistry.h"
+#include "app/forms/MdiChild.h"
+#include "app/ScreenRegistry.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -270,12 +271,13 @@ TFrmParsel* openParcelList(AppContext& ctx, QWidget* parent)
     return new TFrmParsel(ctx, parent);
 }
 
-namespace {
 
-const gui::ScreenRegistrar regParselList(QStringLiteral("ParselList"), [](gui::ScreenEnv& env) {
-    if (TFrmParsel* screen = openParcelList(env.ctx))
-        gui::showMdiChild(env, screen);
-});
+void registerParselScreens(app::ScreenRegistry& registry)
+{
+    registry.add(QStringLiteral("ParselList"), [](app::ScreenEnv& env) {
+        if (TFrmParsel* screen = openParcelList(env.ctx))
+            app::showMdiChild(env, screen);
+    });
+}
 
-} // namespace
 } // namespace orv::records

@@ -2,7 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/UnitDM.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "register/LargeRegister.h"
 #include "register/PageMaintenance.h"
 #include "register/SmallRegister.h"
@@ -13,7 +13,7 @@ namespace orv::reg {
 namespace {
 
 // Runs `command` on the open project; refreshes the open register datasets when it wrote.
-void onOpenProject(gui::ScreenEnv& env, const std::function<bool(db::Connection&, AppContext&)>& command)
+void onOpenProject(app::ScreenEnv& env, const std::function<bool(db::Connection&, AppContext&)>& command)
 {
     AppContext& ctx = env.ctx;
     if (!ctx.dm || !ctx.dm->isConnected()) {
@@ -35,32 +35,25 @@ void onOpenProject(gui::ScreenEnv& env, const std::function<bool(db::Connection&
 
 } // namespace
 
-void registerScreens(gui::ScreenRegistry& registry)
+void registerScreens(app::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("BuyukKutuk"), [](gui::ScreenEnv& env) {
+    registry.add(QStringLiteral("BuyukKutuk"), [](app::ScreenEnv& env) {
         onOpenProject(env, [](db::Connection& c, AppContext& ctx) {
             return prepareLargeRegister(c, ctx.messenger, ctx.progress).ok;
         });
     });
-    registry.add(QStringLiteral("KucukKutuk"), [](gui::ScreenEnv& env) {
+    registry.add(QStringLiteral("KucukKutuk"), [](app::ScreenEnv& env) {
         onOpenProject(env, [](db::Connection& c, AppContext& ctx) {
             return prepareSmallRegister(c, ctx.messenger, ctx.progress).ok;
         });
     });
-    registry.add(QStringLiteral("BosSayfaEkle"), [](gui::ScreenEnv& env) {
+    registry.add(QStringLiteral("BosSayfaEkle"), [](app::ScreenEnv& env) {
         onOpenProject(env, [](db::Connection& c, AppContext& ctx) { return addBlankPages(c, ctx.messenger) > 0; });
     });
-    registry.add(QStringLiteral("HaklariLinkle"), [](gui::ScreenEnv& env) {
+    registry.add(QStringLiteral("HaklariLinkle"), [](app::ScreenEnv& env) {
         onOpenProject(env,
                       [](db::Connection& c, AppContext& ctx) { return linkPages(c, ctx.messenger, ctx.progress) > 0; });
     });
 }
-
-namespace {
-// TEMPORARY until explicit registration lands
-const struct RegisterScreensAtStart {
-    RegisterScreensAtStart() { registerScreens(gui::ScreenRegistry::instance()); }
-} registerScreensAtStart;
-} // namespace
 
 } // namespace orv::reg

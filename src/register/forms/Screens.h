@@ -4,12 +4,12 @@
 // (HaklariLinkle). They open no window: each runs its core command on the open project with the
 // program's messenger and progress panel, then refreshes the register datasets that are open.
 
-namespace orv::gui {
+namespace orv::app {
 class ScreenRegistry;
 }
 
 namespace orv::reg {
 
-void registerScreens(gui::ScreenRegistry& registry);
+void registerScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::reg

@@ -6,6 +6,8 @@
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
+#include "support/ProgramReports.h"
+#include "support/ProgramScreens.h"
 #include "support/TemplateProject.h"
 
 #include <QAction>
@@ -21,7 +23,7 @@ using namespace orv;
 namespace {
 
 struct Laptop : test::TemplateProject {
-    app::TForm1 form{ctx};
+    app::TForm1 form{ctx, test::sharedProgramScreens(), test::sharedProgramReports()};
     Laptop()
         : TemplateProject(QStringLiteral("Köy Merkezi.tkdb"),
                           QStringLiteral("DELETE FROM PARSEL; INSERT INTO PARSEL (ID, ADA, PARSEL, YUZOLCUM) VALUES (1, 101, 1, 1000);"

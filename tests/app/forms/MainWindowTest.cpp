@@ -2,6 +2,8 @@
 // screens enabled only when registered, the window menu.
 #include "app/forms/UnitMain.h"
 #include "common/AppState.h"
+#include "support/ProgramReports.h"
+#include "support/ProgramScreens.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -25,29 +27,32 @@ struct Shell {
     RecordingMessenger messenger;
     NullProgress progress;
     AppContext ctx{state, messenger, progress};
-    app::TForm1 form{ctx};
+    app::ScreenRegistry screens = test::programScreens();
+    const reports::ReportRegistry layouts = test::programReports();
+    app::TForm1 form{ctx, screens, layouts};
 };
 
-// A screen registered for the length of one test.
+// A screen registered in the shell's registry for the length of one block.
 class ScopedScreen {
 public:
-    ScopedScreen(const QString& name, gui::ScreenOpener opener) : m_name(name)
+    ScopedScreen(Shell& shell, const QString& name, app::ScreenOpener opener) : m_screens(shell.screens), m_name(name)
     {
-        if (const gui::ScreenOpener* old = gui::ScreenRegistry::instance().find(name))
+        if (const app::ScreenOpener* old = m_screens.find(name))
             m_previous = *old;
-        gui::ScreenRegistry::instance().add(name, std::move(opener));
+        m_screens.add(name, std::move(opener));
     }
     ~ScopedScreen()
     {
         if (m_previous)
-            gui::ScreenRegistry::instance().add(m_name, m_previous);
+            m_screens.add(m_name, m_previous);
         else
-            gui::ScreenRegistry::instance().remove(m_name);
+            m_screens.remove(m_name);
     }
 
 private:
+    app::ScreenRegistry& m_screens;
     QString m_name;
-    gui::ScreenOpener m_previous;
+    app::ScreenOpener m_previous;
 };
 
 QStringList visibleCaptions(QMenu* menu)
@@ -207,7 +212,7 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
     int opened = 0;
     QWidget* seenMain = nullptr;
     {
-        const ScopedScreen screen(QStringLiteral("MalikDuzenle"), [&](gui::ScreenEnv& env) {
+        const ScopedScreen screen(s, QStringLiteral("MalikDuzenle"), [&](app::ScreenEnv& env) {
             ++opened;
             seenMain = env.mainWindow;
         });
@@ -221,7 +226,7 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
     EXPECT_FALSE(edit->isEnabled());
 
     // A screen registered under the class it opens reaches the entry too.
-    const ScopedScreen byClass(QStringLiteral("TFrmTapuSenet"), [&](gui::ScreenEnv&) { ++opened; });
+    const ScopedScreen byClass(s, QStringLiteral("TFrmTapuSenet"), [&](app::ScreenEnv&) { ++opened; });
     s.form.refreshActions();
     QAction* classAction = s.form.action(QStringLiteral("TapuSenedi"));
     EXPECT_TRUE(classAction->isEnabled());
@@ -232,8 +237,8 @@ TEST(MainWindow, ActionsWithoutAScreenAreDisabledAndRegistrationEnablesThem)
 TEST(MainWindow, AScreenThatFailsToOpenShowsItsErrorAndTheWindowGoesOn)
 {
     Shell s;
-    const ScopedScreen screen(QStringLiteral("MalikDuzenle"),
-                              [](gui::ScreenEnv&) { throw std::runtime_error("Proje açık değil."); });
+    const ScopedScreen screen(s, QStringLiteral("MalikDuzenle"),
+                              [](app::ScreenEnv&) { throw std::runtime_error("Proje açık değil."); });
     s.form.refreshActions();
     s.form.action(QStringLiteral("MalikDuzenle"))->trigger();
     EXPECT_EQ(s.messenger.texts(RecordingMessenger::Kind::Error), QStringList{QStringLiteral("Proje açık değil.")});
@@ -243,7 +248,7 @@ TEST(MainWindow, KeysWorkInsideAChildWindow)
 {
     Shell s;
     int saved = 0;
-    const ScopedScreen screen(QStringLiteral("Kaydet"), [&](gui::ScreenEnv&) { ++saved; });
+    const ScopedScreen screen(s, QStringLiteral("Kaydet"), [&](app::ScreenEnv&) { ++saved; });
     s.form.refreshActions();
     s.form.show();
     auto* edit = new QLineEdit;
@@ -265,7 +270,7 @@ TEST(MainWindow, WindowMenuEntriesRunTheirActionsAndJoinChildWindows)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Yeni Kişi Bilgisi"), QStringLiteral("Yeni Pay Oranı")}));
 
     int persons = 0;
-    const ScopedScreen screen(QStringLiteral("KisiGirRv"), [&](gui::ScreenEnv&) { ++persons; });
+    const ScopedScreen screen(s, QStringLiteral("KisiGirRv"), [&](app::ScreenEnv&) { ++persons; });
     s.form.refreshActions();
     QAction* newPerson = s.form.action(QStringLiteral("YeniKisiBilgisi"));
     ASSERT_NE(newPerson, nullptr);

@@ -7,11 +7,13 @@
 #include "app/forms/UnitDokuman.h"
 #include "app/forms/UnitMain.h"
 #include "common/IniFile.h"
-#include "gui/DateEditFormat.h"
+#include "app/forms/DateEditFormat.h"
 #include "gui/GuiMessenger.h"
 #include "gui/GuiProgress.h"
 #include "gui/ProgressPanel.h"
 #include "support/TestSupport.h"
+#include "support/ProgramReports.h"
+#include "support/ProgramScreens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -122,7 +124,9 @@ TEST(Skin, TheConfiguredSkinIsLoadedWhenTheMainWindowIsCreated)
     ASSERT_TRUE(writeFile(home.file(QStringLiteral("tema/Gece.skn")), "QMenuBar { color: #654321; }"));
     Context c;
     {
-        app::TForm1 form(c.ctx);
+        const app::ScreenRegistry screens = test::programScreens();
+        const reports::ReportRegistry layouts = test::programReports();
+        app::TForm1 form(c.ctx, screens, layouts);
         EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QMenuBar { color: #123456; }"));
         // "Tema Seç" without the dialog: choose, then the next start loads the same skin.
         const auto choice = app::chooseSkin(home.file(QStringLiteral("tema/Gece.skn")));
@@ -131,12 +135,16 @@ TEST(Skin, TheConfiguredSkinIsLoadedWhenTheMainWindowIsCreated)
     EXPECT_EQ(IniFile(settingsFilePath()).value(QStringLiteral("Tema"), QStringLiteral("FileName")),
               QStringLiteral("Gece.skn"));
     {
-        app::TForm1 form(c.ctx);
+        const app::ScreenRegistry screens = test::programScreens();
+        const reports::ReportRegistry layouts = test::programReports();
+        app::TForm1 form(c.ctx, screens, layouts);
         EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QMenuBar { color: #654321; }"));
     }
     QFile::remove(home.file(QStringLiteral("tema/Gece.skn")));
     {
-        app::TForm1 form(c.ctx); // a missing skin leaves the default look
+        const app::ScreenRegistry screens = test::programScreens();
+        const reports::ReportRegistry layouts = test::programReports();
+        app::TForm1 form(c.ctx, screens, layouts); // a missing skin leaves the default look
         EXPECT_TRUE(qApp->styleSheet().isEmpty());
     }
 }
@@ -145,7 +153,9 @@ TEST(Documents, HelpLoadsAndAMissingDocumentLeavesAnEmptyWindow)
 {
     test::TempHome home;
     Context c;
-    app::TForm1 form(c.ctx);
+    const app::ScreenRegistry screens = test::programScreens();
+    const reports::ReportRegistry layouts = test::programReports();
+    app::TForm1 form(c.ctx, screens, layouts);
 
     form.action(QStringLiteral("MevzuatDoc"))->trigger(); // no mevzuat/ folder
     ASSERT_EQ(form.mdiArea()->subWindowList().size(), 1);
@@ -191,7 +201,7 @@ TEST(About, ShowsTheProgramNameAndCloses)
 TEST(Dates, DateEditorsShowDayMonthYearWithSlashes)
 {
     app::applyProgramLocale();
-    gui::installProgramDateFormat(*qApp);
+    app::installProgramDateFormat(*qApp);
     QDateEdit edit(QDate(2004, 3, 5));
     edit.show();
     EXPECT_EQ(edit.displayFormat(), QStringLiteral("dd/MM/yyyy"));

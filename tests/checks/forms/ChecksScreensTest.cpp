@@ -1,5 +1,6 @@
 // The screens of the checks and of the undocumented control offscreen, on a project made from the
 // built template.
+#include "support/ProgramScreens.h"
 #include "checks/LazyQueryModel.h"
 #include "checks/forms/UnitAdalist.h"
 #include "checks/forms/UnitIstatistik.h"
@@ -7,7 +8,7 @@
 #include "checks/forms/UnitTEksik.h"
 #include "controls/forms/UnitBelgesizKontrol.h"
 #include "controls/forms/UnitKuru.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
 
 #include <QComboBox>
@@ -60,7 +61,7 @@ TEST(ChecksScreens, EveryMenuActionHasItsScreen)
 {
     for (const char* action : {"BelgesizMiktar", "SuluKuru", "BelgesizMalik", "CiftParsel", "TEksik", "AdaKontrol",
                                "Kontrol", "Adaliste", "Sorgu", "Istatistik", "AdaIzleme"})
-        EXPECT_NE(gui::ScreenRegistry::instance().find(QString::fromLatin1(action)), nullptr) << action;
+        EXPECT_NE(test::sharedProgramScreens().find(QString::fromLatin1(action)), nullptr) << action;
 }
 
 TEST(ChecksScreens, BelgesizKontrolListsEqualizesAndCloses)

@@ -3,9 +3,10 @@
 #include "controls/forms/UnitBina.h"
 #include "controls/forms/UnitHarc.h"
 #include "db/UnitDM.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
+#include "support/ProgramScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,7 +86,8 @@ TEST(FeeScreens, BuildingWindowValuesAndTransfersTheTotal)
 
 TEST(FeeScreens, ActionsAreRegistered)
 {
+    const app::ScreenRegistry screens = test::programScreens();
     for (const char* name : {"HarcHesapla", "HarcYuvarla", "BINA", "YeniProje1Click", "ProjeA2Click", "Yedekle1Click",
                              "YedektenAl2Click"})
-        EXPECT_NE(gui::ScreenRegistry::instance().find(QString::fromLatin1(name)), nullptr) << name;
+        EXPECT_NE(screens.find(QString::fromLatin1(name)), nullptr) << name;
 }

@@ -61,7 +61,7 @@ protected:
     NullProgress progress;
     db::TFrmDm dm;
     AppContext ctx{state, messenger, progress, &dm};
-    gui::ScreenEnv env{ctx};
+    app::ScreenEnv env{ctx};
     QString listPath;
 };
 
@@ -122,6 +122,6 @@ TEST_F(TFrmPlistTest, NothingOpensWithoutAProjectOrAFile)
               nullptr);
     EXPECT_TRUE(messenger.texts().front().startsWith(QStringLiteral("Dosya açılamadı")));
     AppContext none{state, messenger, progress, nullptr};
-    gui::ScreenEnv noneEnv{none};
+    app::ScreenEnv noneEnv{none};
     EXPECT_EQ(importer::forms::readParcelList(noneEnv, listPath, importer::ParcelListKind::Imr, {}), nullptr);
 }

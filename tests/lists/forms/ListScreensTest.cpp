@@ -1,4 +1,6 @@
 // The report window, the signature dialog and the owner screens on a small project.
+#include "support/ProgramScreens.h"
+#include "support/ProgramReports.h"
 #include "db/Connection.h"
 #include "db/UnitDM.h"
 #include "gui/ReportPreview.h"
@@ -37,7 +39,7 @@ struct Screens {
     NullProgress progress;
     db::TFrmDm dm;
     AppContext ctx{state, messenger, progress, &dm};
-    gui::ScreenEnv env{ctx};
+    app::ScreenEnv env{ctx, nullptr, nullptr, &test::sharedProgramScreens(), &test::sharedProgramReports()};
 
     Screens()
     {

@@ -30,7 +30,7 @@ TEST(TFrmExcel, ChoicesRunTheirOwnListsAndExport)
     db::TFrmDm dm;
     dm.connectTo(path);
     AppContext ctx{state, messenger, progress, &dm};
-    gui::ScreenEnv env{ctx};
+    app::ScreenEnv env{ctx};
     lists::forms::TFrmExcel screen(env);
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("Excel/HTML Çıktılar"));
     EXPECT_EQ(screen.grid()->model()->rowCount(), 1);
@@ -40,7 +40,7 @@ TEST(TFrmExcel, ChoicesRunTheirOwnListsAndExport)
     ASSERT_EQ(screen.grid()->model()->rowCount(), 1);
     EXPECT_EQ(screen.grid()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("TC_KIMLIK_NO"));
     gui::GridExportService service(screen.grid(), QStringLiteral("Kişi Listesi"), messenger);
-    const auto r = service.exportTo(dir.filePath(QStringLiteral("kisi")), lists::ExportFormat::Sylk);
+    const auto r = service.exportTo(dir.filePath(QStringLiteral("kisi")), grid::ExportFormat::Sylk);
     ASSERT_TRUE(r.ok);
     QFile f(r.path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

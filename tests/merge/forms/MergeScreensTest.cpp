@@ -1,8 +1,9 @@
 // "Proje Birleştir" and "Bilgi Kopyala": the controls the user sees and one run of each through its
 // button.
+#include "support/ProgramScreens.h"
 #include "db/Connection.h"
 #include "db/Template.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "merge/ProjectMerge.h"
 #include "merge/forms/UnitBirlestir.h"
 #include "merge/forms/UnitKopyala.h"
@@ -23,8 +24,8 @@ namespace {
 
 TEST(MergeScreens, RegisteredUnderTheirActions)
 {
-    EXPECT_NE(gui::ScreenRegistry::instance().find(QStringLiteral("ProjeBirlestir")), nullptr);
-    EXPECT_NE(gui::ScreenRegistry::instance().find(QStringLiteral("KOPYALA")), nullptr);
+    EXPECT_NE(test::sharedProgramScreens().find(QStringLiteral("ProjeBirlestir")), nullptr);
+    EXPECT_NE(test::sharedProgramScreens().find(QStringLiteral("KOPYALA")), nullptr);
 }
 
 TEST(MergeScreens, BirlestirProposesTheOutputAndMerges)

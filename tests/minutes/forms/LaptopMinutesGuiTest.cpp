@@ -2,7 +2,7 @@
 // its navigator in sight, and its place is kept in the settings file.
 #include "common/IniFile.h"
 #include "gui/DbNavigator.h"
-#include "gui/MdiChild.h"
+#include "app/forms/MdiChild.h"
 #include "minutes/forms/UnitTutanakPage.h"
 #include "support/TemplateProject.h"
 
@@ -26,8 +26,8 @@ struct LaptopArea {
     }
     QMdiSubWindow* openMinutes(test::TemplateProject& p)
     {
-        gui::ScreenEnv env{p.ctx, nullptr, &area};
-        QMdiSubWindow* sub = gui::showMdiChild(env, new minutes::TFrmTutanakPage(p.ctx));
+        app::ScreenEnv env{p.ctx, nullptr, &area};
+        QMdiSubWindow* sub = app::showMdiChild(env, new minutes::TFrmTutanakPage(p.ctx));
         QApplication::processEvents();
         return sub;
     }

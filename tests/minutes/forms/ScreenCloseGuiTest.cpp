@@ -1,13 +1,14 @@
 // Closing a screen and F2 with edits still pending, offscreen: the minutes screen in an MDI area
 // asks before its window goes ("Evet" saves, "Hayır" cancels, "İptal" keeps it open), and a value
 // typed into a grid cell that is still open is saved by F2 and by closing.
+#include "support/ProgramScreens.h"
 #include "common/AppContext.h"
 #include "common/Choice.h"
 #include "db/UnitDM.h"
-#include "gui/DataScreens.h"
+#include "app/forms/DataScreens.h"
 #include "gui/DatasetGrid.h"
 #include "gui/ScreenClose.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
@@ -34,7 +35,7 @@ struct OpenScreen {
     RecordingChoiceMessenger messenger;
     AppContext ctx{project.state, messenger, project.progress, &project.dm};
     QMdiArea area;
-    gui::ScreenEnv env{ctx, nullptr, &area};
+    app::ScreenEnv env{ctx, nullptr, &area};
     QPointer<QMdiSubWindow> sub;
 
     OpenScreen()
@@ -42,7 +43,7 @@ struct OpenScreen {
         area.resize(1200, 800);
         area.show();
         EXPECT_TRUE(project.dm.Parsel().locate(QStringLiteral("ID"), 1));
-        const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("TutanakGir"));
+        const app::ScreenOpener* open = test::sharedProgramScreens().find(QStringLiteral("TutanakGir"));
         EXPECT_NE(open, nullptr);
         if (open)
             (*open)(env);
@@ -112,7 +113,7 @@ TEST(ScreenClose, F2SavesTheValueOfAnOpenGridCell)
     OpenScreen s;
     ASSERT_TRUE(s.sub);
     ASSERT_NE(s.typeIntoNewRightsRow(QStringLiteral("Yeni şerh")), nullptr);
-    gui::saveAll(s.env); // F2
+    app::saveAll(s.env); // F2
     EXPECT_EQ(s.stored("SELECT COUNT(*) FROM HAKLAR WHERE PARSEL_ID = 1 AND SERH = 'Yeni şerh'").toInt(), 1);
     EXPECT_FALSE(s.project.dm.hasPendingEdits());
 }

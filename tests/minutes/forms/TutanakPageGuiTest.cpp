@@ -12,6 +12,8 @@
 #include "minutes/forms/UnitTutanakPage.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
+#include "support/ProgramReports.h"
+#include "support/ProgramScreens.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,7 +176,9 @@ TEST(MainWindowClose, AsksWhenEditsArePending)
                  {app::TForm1::CloseAnswer::Stay, false, ""}};
     for (const auto& c : cases) {
         PageProject p;
-        app::TForm1 form(p.ctx);
+        const app::ScreenRegistry screens = test::programScreens();
+        const reports::ReportRegistry layouts = test::programReports();
+        app::TForm1 form(p.ctx, screens, layouts);
         int asked = 0;
         form.setCloseQuestion([&] {
             ++asked;
@@ -189,7 +193,9 @@ TEST(MainWindowClose, AsksWhenEditsArePending)
     }
     // Nothing pending: no question.
     PageProject p;
-    app::TForm1 form(p.ctx);
+    const app::ScreenRegistry screens = test::programScreens();
+    const reports::ReportRegistry layouts = test::programReports();
+    app::TForm1 form(p.ctx, screens, layouts);
     int asked = 0;
     form.setCloseQuestion([&] {
         ++asked;
@@ -316,7 +322,9 @@ TEST(TutanakPage, GridWidthsAndParcelUserFollowAcrossOpenings)
     }
     minutes::TFrmTutanakPage again(p.ctx);
     EXPECT_EQ(again.parselGrid()->view()->horizontalHeader()->sectionSize(2), 123);
-    app::TForm1 form(p.ctx);
+    const app::ScreenRegistry screens = test::programScreens();
+    const reports::ReportRegistry layouts = test::programReports();
+    app::TForm1 form(p.ctx, screens, layouts);
     QAction* yenile = form.findChild<QAction*>(QStringLiteral("ParselYenile"));
     ASSERT_NE(yenile, nullptr);
     EXPECT_TRUE(yenile->isEnabled());

@@ -1,11 +1,12 @@
 // The person dialog (F5): the constants screen's labels, "Kaydet (F2)" that writes the person and
 // returns to the first field, and the warning (never a refusal) for an identity number that fails
 // its check digits.
+#include "support/ProgramScreens.h"
 #include "db/DatasetMessenger.h"
 #include "db/PersonFields.h"
 #include "db/UnitDM.h"
 #include "gui/RecordViewDialog.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
 
 #include <QApplication>
@@ -27,9 +28,9 @@ struct PersonProject : test::TemplateProject {
 
 gui::RecordViewDialog* openF5(test::TemplateProject& p)
 {
-    const gui::ScreenOpener* open = gui::ScreenRegistry::instance().find(QStringLiteral("KisiGirRv"));
+    const app::ScreenOpener* open = test::sharedProgramScreens().find(QStringLiteral("KisiGirRv"));
     EXPECT_NE(open, nullptr);
-    gui::ScreenEnv env{p.ctx};
+    app::ScreenEnv env{p.ctx};
     (*open)(env);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* d = qobject_cast<gui::RecordViewDialog*>(w); d && d->isVisible())

@@ -1,10 +1,11 @@
 // The person and constants screens offscreen, on a project made from the built template.
 #include "app/ProjectSession.h"
 #include "db/UnitDM.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "persons/forms/PersonScreens.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
+#include "support/ProgramScreens.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -30,8 +31,9 @@ struct Project : test::TemplateProject {
 TEST(PersonScreens, EveryScreenOpens)
 {
     Project p;
+    const app::ScreenRegistry screens = test::programScreens();
     for (const char* action : {"SabitGir", "KisiBirles", "MevkiNitelik", "opluBeyanGirii1Click"})
-        EXPECT_NE(gui::ScreenRegistry::instance().find(QString::fromLatin1(action)), nullptr) << action;
+        EXPECT_NE(screens.find(QString::fromLatin1(action)), nullptr) << action;
 
     persons::TFrmSabit sabit(p.ctx);
     sabit.show();

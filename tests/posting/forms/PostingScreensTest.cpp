@@ -1,9 +1,11 @@
 // The posting screens offscreen, on a project made from the built template.
+#include "support/ProgramReports.h"
+#include "support/ProgramScreens.h"
 #include "db/Dataset.h"
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/ReportPreview.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "posting/forms/UnitASKIEdit.h"
 #include "posting/forms/UnitFast.h"
 #include "support/TemplateProject.h"
@@ -43,9 +45,9 @@ struct Project : test::TemplateProject {
 
 void open(const QString& action, AppContext& ctx)
 {
-    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(action);
+    const app::ScreenOpener* opener = test::sharedProgramScreens().find(action);
     ASSERT_NE(opener, nullptr) << action.toStdString();
-    gui::ScreenEnv env{ctx};
+    app::ScreenEnv env{ctx, nullptr, nullptr, &test::sharedProgramScreens(), &test::sharedProgramReports()};
     (*opener)(env);
 }
 
@@ -69,7 +71,8 @@ TEST(PostingScreens, OutputWindowChoicesAddressesAndPreview)
 {
     Project p;
     open(QStringLiteral("RPASKI"), p.ctx);
-    TFrmFast w(p.ctx);
+    app::ScreenEnv env{p.ctx, nullptr, nullptr, &test::sharedProgramScreens(), &test::sharedProgramReports()};
+    TFrmFast w(p.ctx, &env);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Askı / Bilgilendirme Çıktısı"));
     EXPECT_TRUE(w.askiCiktisi()->isChecked());
     EXPECT_TRUE(w.parsellerArasi()->isChecked());

@@ -4,10 +4,11 @@
 #include "db/UnitDM.h"
 #include "gui/DatasetGrid.h"
 #include "gui/GridExportService.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "records/ParcelSelect.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
+#include "support/ProgramScreens.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,12 +49,13 @@ struct Project : test::TemplateProject {
     // The screen the "ParselList" action opens; null when it opened none.
     records::TFrmParsel* openFromMenu()
     {
-        const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+        const app::ScreenRegistry screens = test::programScreens();
+        const app::ScreenOpener* opener = screens.find(QStringLiteral("ParselList"));
         if (!opener)
             return nullptr;
         // Screens of earlier tests may still wait for their deferred deletion: look only at new ones.
         const QWidgetList before = QApplication::topLevelWidgets();
-        gui::ScreenEnv env{ctx};
+        app::ScreenEnv env{ctx};
         (*opener)(env);
         for (QWidget* top : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<records::TFrmParsel*>(top); f && !before.contains(top))
@@ -100,7 +102,8 @@ TEST(ParcelListScreen, OpenerRefusesAnEmptyProject)
     EXPECT_EQ(records::openParcelList(p.ctx), nullptr);
     EXPECT_EQ(p.messenger.texts(), QStringList{QStringLiteral("Projede kayıtlı parsel yok.")});
 
-    const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QStringLiteral("ParselList"));
+    const app::ScreenRegistry screens = test::programScreens();
+    const app::ScreenOpener* opener = screens.find(QStringLiteral("ParselList"));
     ASSERT_NE(opener, nullptr);
 }
 

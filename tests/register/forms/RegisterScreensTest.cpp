@@ -1,8 +1,9 @@
 // The register menu entries offscreen, on a project made from the built template: each runs its
 // command on the open project through the program's messenger and refreshes the open datasets.
+#include "support/ProgramScreens.h"
 #include "db/Dataset.h"
 #include "db/UnitDM.h"
-#include "gui/ScreenRegistry.h"
+#include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"
 
@@ -27,9 +28,9 @@ struct Project : test::TemplateProject {
 
     void run(const char* action)
     {
-        const gui::ScreenOpener* opener = gui::ScreenRegistry::instance().find(QString::fromLatin1(action));
+        const app::ScreenOpener* opener = test::sharedProgramScreens().find(QString::fromLatin1(action));
         ASSERT_NE(opener, nullptr) << action;
-        gui::ScreenEnv env{ctx};
+        app::ScreenEnv env{ctx};
         (*opener)(env);
     }
     int count(const char* table)
@@ -81,7 +82,7 @@ TEST(RegisterScreens, WithoutAProject)
     RecordingMessenger messenger;
     NullProgress progress;
     AppContext ctx{state, messenger, progress};
-    gui::ScreenEnv env{ctx};
-    (*gui::ScreenRegistry::instance().find(QStringLiteral("BosSayfaEkle")))(env);
+    app::ScreenEnv env{ctx};
+    (*test::sharedProgramScreens().find(QStringLiteral("BosSayfaEkle")))(env);
     EXPECT_EQ(messenger.texts(), QStringList{QStringLiteral("Açık bir proje yok.")});
 }

@@ -1,0 +1,14 @@
+#pragma once
+// Shows a screen as a child window of the main window's MDI area (or as a window of its own when
+// there is no main window, as in some tests). The child is freed when it is closed.
+
+#include "app/ScreenRegistry.h"
+
+class QMdiSubWindow;
+class QWidget;
+
+namespace orv::app {
+
+QMdiSubWindow* showMdiChild(ScreenEnv& env, QWidget* screen);
+
+} // namespace orv::app

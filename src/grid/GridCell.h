@@ -1,0 +1,32 @@
+#pragma once
+// How one grid cell is written, decided once for every output format: by the column's type first,
+// then by the value (a text in a number column that is not a number stays a text).
+
+#include "grid/GridTable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace orv::grid {
+
+struct GridCell {
+    enum class Kind { Empty, Text, Integer, Float, Date, Boolean };
+    Kind kind = Kind::Empty;
+    QString text;        // Text
+    qint64 integer = 0;  // Integer, Boolean (0/1)
+    double number = 0;   // Float
+    QDateTime dateTime;  // Date (time 00:00 for a plain date)
+
+    static GridCell of(const QVariant& value, ColumnType type);
+
+    // dd/MM/yyyy, with HH:mm when the value has a time of day.
+    QString dateText() const;
+    // The number with a dot and no grouping, shortest exact form, never in exponent form.
+    QString numberText() const;
+    void appendNumberText(QByteArray& out) const;
+    // Texts shown for a boolean cell.
+    QString booleanText() const { return integer ? QStringLiteral("Evet") : QStringLiteral("Hayır"); }
+};
+
+} // namespace orv::grid

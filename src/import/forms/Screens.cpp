@@ -1,0 +1,10 @@
+#include "import/forms/Screens.h"
+
+namespace orv::importer {
+
+void registerScreens(app::ScreenRegistry& registry)
+{
+    forms::registerPlistScreens(registry);
+}
+
+} // namespace orv::importer

@@ -1,0 +1,43 @@
+#include "Commands.h"
+
+#include "Cli.h"
+#include "CmdDemo.h"
+
+namespace orv::cli {
+
+void registerAllCommands(CommandTable& table)
+{
+    // Add your area's call here: register<Area>Commands from its Cmd<Area>.cpp (declared above it in
+    // Commands.h).
+    registerBasicCommands(table);
+    registerDemoCommands(table);
+    registerExportCommands(table);
+    registerFeeCommands(table);
+    registerImportMdbCommands(table);
+    registerImportParcelsCommands(table);
+    registerOpenCommands(table);
+    registerPersonCommands(table);
+    registerPrintCommands(table);
+    registerProjectCommands(table);
+    registerProjectFileCommands(table);
+    registerRowCommands(table);
+    registerPostingCommands(table);
+    registerRegisterCommands(table);
+    registerChecksCommands(table);
+    registerListCommands(table);
+    registerMergeCommands(table);
+}
+
+void registerAllDemoParts(DemoParts& parts)
+{
+    // Add your area's call here: register<Area>Demo from its Cmd<Area>.cpp.
+    registerProgramDemo(parts);
+    registerMinutesDemo(parts);
+    registerPostingDemo(parts);
+    registerRegisterDemo(parts);
+    registerChecksDemo(parts);
+    registerListsDemo(parts);
+    registerMergeDemo(parts);
+}
+
+} // namespace orv::cli

@@ -1,0 +1,16 @@
+#pragma once
+// The minutes screens: entry pages, free text, details and the minutes report window.
+
+#include "app/ScreenRegistry.h"
+
+namespace orv::minutes {
+
+void registerScreens(app::ScreenRegistry& registry);
+
+// One per screen file.
+void registerRepTutanakScreens(app::ScreenRegistry& registry);
+void registerTutanakPageScreens(app::ScreenRegistry& registry);
+void registerTutanakFreeScreens(app::ScreenRegistry& registry);
+void registerTutanakDYScreens(app::ScreenRegistry& registry);
+
+} // namespace orv::minutes
