@@ -1,5 +1,6 @@
 #include "app/forms/UnitAbout.h"
 
+#include "common/Version.h"
 #include "app/forms/Screens.h"
 #include "app/ScreenRegistry.h"
 
@@ -25,7 +26,7 @@ TFrmAbout::TFrmAbout(QWidget* parent) : QDialog(parent)
     name->setAlignment(Qt::AlignCenter);
 
     auto* text = new QLabel(QStringLiteral("Tesis Kadastrosu büro işleri programı\nSürüm %1")
-                                .arg(QStringLiteral(ORVANTA_VERSION)),
+                                .arg(programVersion()),
                             this);
     text->setAlignment(Qt::AlignCenter);
 

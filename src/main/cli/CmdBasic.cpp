@@ -1,6 +1,7 @@
 // Commands that need no project: version.
 #include "Cli.h"
 #include "Commands.h"
+#include "common/Version.h"
 
 namespace orv::cli {
 namespace {
@@ -8,7 +9,7 @@ namespace {
 int runVersion(Context& ctx)
 {
     ctx.expectNoMore();
-    ctx.out << QStringLiteral("Orvanta %1").arg(QStringLiteral(ORVANTA_VERSION)) << Qt::endl;
+    ctx.out << QStringLiteral("Orvanta %1").arg(programVersion()) << Qt::endl;
     return Success;
 }
 

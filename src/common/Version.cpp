@@ -1,0 +1,10 @@
+#include "common/Version.h"
+
+namespace orv {
+
+QString programVersion()
+{
+    return QStringLiteral(ORVANTA_VERSION);
+}
+
+} // namespace orv

@@ -1,0 +1,1 @@
+// Carries the precompiled headers every core test program reuses.
