@@ -11,7 +11,7 @@
 #include "db/Dataset.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetTableModel.h"
 
 #include <QTemporaryDir>

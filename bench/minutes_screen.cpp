@@ -13,7 +13,7 @@
 #include "db/Connection.h"
 #include "sample/SampleGenerator.h"
 #include "db/Template.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 #include "gui/DatasetGrid.h"
 #include "minutes/forms/UnitTutanakDY.h"

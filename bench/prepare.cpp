@@ -13,7 +13,7 @@
 #include "sample/SampleGenerator.h"
 #include "db/Template.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 
 #include "app/ProjectSession.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "db/DbError.h"
 #include "db/LegacyMdbReader.h"
 #include "db/ProjectPreparer.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QDir>
 #include <QFileInfo>

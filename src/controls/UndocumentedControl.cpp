@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "lists/QueryGrid.h"
 
 namespace orv::controls {

@@ -1,7 +1,7 @@
 #include "db/DatasetMessenger.h"
 
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QVariant>
 

@@ -5,7 +5,7 @@
 #include "common/Messenger.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetTableModel.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"

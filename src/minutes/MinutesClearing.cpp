@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RuleSql.h"
 
 #include <exception>

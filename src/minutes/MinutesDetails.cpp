@@ -3,7 +3,7 @@
 #include "common/Dates.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 namespace orv::minutes {
 

@@ -2,7 +2,7 @@
 
 #include "controls/BulkFees.h"
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QStringList>
 

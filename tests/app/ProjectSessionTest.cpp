@@ -1,7 +1,7 @@
 // Project files opened through the data module, on the real template of the program folder.
 #include "app/ProjectFiles.h"
 #include "app/ProjectSession.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

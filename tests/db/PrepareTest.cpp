@@ -10,7 +10,7 @@
 #include "db/Schema.h"
 #include "db/Template.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "support/TestSupport.h"
 
 #include <QCryptographicHash>

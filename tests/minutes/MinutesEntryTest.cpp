@@ -1,6 +1,6 @@
 // The decisions of the minutes entry screen on a project made from the built template.
 #include "app/ProjectSession.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 #include "minutes/MinutesClearing.h"
 #include "minutes/MinutesEntry.h"

@@ -8,7 +8,7 @@
 #include "common/Messenger.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 #include "support/TestSupport.h"
 

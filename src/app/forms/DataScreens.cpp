@@ -3,7 +3,7 @@
 
 #include "db/DbError.h"
 #include "db/PersonFields.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/RecordViewDialog.h"
 #include "gui/TypedEntry.h"
 
@@ -46,11 +46,24 @@ void addPersonSaving(gui::RecordViewDialog* dlg, Messenger& messenger)
         first();
     };
     QObject::connect(save, &QPushButton::clicked, dlg, saveAndStartNext);
-    // Whichever F2 wrote the person (this button or the main window's), typing goes on at the first
-    // field.
-    const int hook = kisi->afterPost.add([dlg = QPointer<gui::RecordViewDialog>(dlg), first](db::Dataset&) {
-        if (dlg)
-            first();
+    // Whichever F2 wrote the person (this button or the main window's), the dialog goes on with the
+    // next person, typed from the first field (once the save is over).
+    const int hook = kisi->afterPost.add([dlg = QPointer<gui::RecordViewDialog>(dlg), kisi, first](db::Dataset&) {
+        if (!dlg)
+            return;
+        QMetaObject::invokeMethod(
+            dlg.data(),
+            [dlg, kisi, first] {
+                try {
+                    if (kisi->isActive() && !kisi->isEditing())
+                        kisi->append();
+                } catch (const db::DbError& e) {
+                    messengerFor(kisi, dlg).error(e.message());
+                    return;
+                }
+                first();
+            },
+            Qt::QueuedConnection);
     });
     QObject::connect(dlg, &QObject::destroyed, kisi, [kisi, hook] { kisi->afterPost.remove(hook); });
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), dlg);

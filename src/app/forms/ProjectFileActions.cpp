@@ -4,7 +4,7 @@
 #include "app/forms/Screens.h"
 #include "app/ProjectSession.h"
 #include "common/ProgramFolder.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/ScreenRegistry.h"
 
 #include <QDate>

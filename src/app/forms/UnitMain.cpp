@@ -4,7 +4,7 @@
 #include "app/Skins.h"
 #include "app/Startup.h"
 #include "app/forms/UnitSkin.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "common/Choice.h"
 #include "gui/ProgressPanel.h"
 #include "gui/ScreenClose.h"

@@ -1,7 +1,7 @@
 #include "checks/forms/GridScreen.h"
 
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/GridExportService.h"
 #include "grid/GridTableModel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Openers for screens that need an open project: without one they say so and open nothing.
 
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/MdiChild.h"
 #include "app/ScreenRegistry.h"
 

@@ -2,7 +2,7 @@
 
 #include "checks/ProjectStatistics.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

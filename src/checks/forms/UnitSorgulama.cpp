@@ -2,7 +2,7 @@
 
 #include "checks/LazyQueryModel.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QCheckBox>
 #include <QComboBox>

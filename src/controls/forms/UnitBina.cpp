@@ -3,7 +3,7 @@
 #include "controls/forms/Screens.h"
 #include "controls/BulkFees.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "app/forms/MdiChild.h"

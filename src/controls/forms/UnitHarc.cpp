@@ -4,7 +4,7 @@
 #include "controls/BulkFees.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/MdiChild.h"
 #include "app/ScreenRegistry.h"
 

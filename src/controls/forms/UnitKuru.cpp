@@ -3,7 +3,7 @@
 #include "controls/UndocumentedControl.h"
 #include "db/Dataset.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

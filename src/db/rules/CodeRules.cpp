@@ -1,7 +1,7 @@
 #include "db/rules/CodeRules.h"
 
 #include "db/Connection.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 namespace orv::db::rules {
 

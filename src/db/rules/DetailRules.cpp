@@ -5,7 +5,7 @@
 
 #include "common/AppState.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RuleSql.h"
 
 namespace orv::db::rules {

@@ -7,7 +7,7 @@
 #include "common/Messenger.h"
 #include "common/NumberFormat.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RuleSql.h"
 
 namespace orv::db::rules {

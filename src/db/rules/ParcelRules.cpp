@@ -7,7 +7,7 @@
 #include "common/Dates.h"
 #include "common/Messenger.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/FeeRate.h"
 #include "db/rules/ParcelValues.h"
 #include "db/rules/RuleSql.h"

@@ -4,7 +4,7 @@
 #include "common/Messenger.h"
 #include "db/Persons.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/CodeRules.h"
 
 namespace orv::db::rules {

@@ -5,7 +5,7 @@
 #include "db/DatasetMessenger.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/PersonRules.h"
 #include "db/rules/RuleSql.h"
 #include "db/rules/ShareValues.h"

@@ -2,7 +2,7 @@
 
 #include "import/forms/Screens.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "app/forms/MdiChild.h"

@@ -2,7 +2,7 @@
 
 #include "lists/forms/Screens.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/GridExportService.h"
 #include "app/forms/MdiChild.h"
 #include "grid/GridTableModel.h"

@@ -2,7 +2,7 @@
 
 #include "common/NumberFormat.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/GridExportService.h"
 #include "grid/GridTableModel.h"
 #include "lists/KindLists.h"

@@ -1,7 +1,7 @@
 #include "lists/forms/UnitListHisse.h"
 
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/GridExportService.h"
 #include "grid/GridTableModel.h"
 #include "lists/OwnerLists.h"

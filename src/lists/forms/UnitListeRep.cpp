@@ -1,6 +1,6 @@
 #include "lists/forms/UnitListeRep.h"
 
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/MdiChild.h"
 #include "gui/ReportPreview.h"
 #include "lists/ReportDispatch.h"

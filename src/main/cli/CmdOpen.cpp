@@ -7,7 +7,7 @@
 #include "app/ProjectFiles.h"
 #include "app/ProjectSession.h"
 #include "common/AppContext.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 
 namespace orv::cli {

@@ -9,7 +9,7 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "db/TypedInput.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "merge/forms/UnitKopyala.h"
 
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "common/Rtf.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbWidgets.h"
 #include "app/forms/MdiChild.h"

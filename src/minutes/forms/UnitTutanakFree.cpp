@@ -1,7 +1,7 @@
 #include "minutes/forms/UnitTutanakFree.h"
 
 #include "minutes/forms/Screens.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/ScreenRegistry.h"
 
 #include <QCheckBox>

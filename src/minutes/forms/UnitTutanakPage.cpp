@@ -1,7 +1,7 @@
 #include "minutes/forms/UnitTutanakPage.h"
 
 #include "minutes/forms/Screens.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"

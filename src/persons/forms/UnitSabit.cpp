@@ -9,7 +9,7 @@
 #include "db/DbError.h"
 #include "db/PersonFields.h"
 #include "db/Persons.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"

@@ -6,7 +6,7 @@
 #include "common/Messenger.h"
 #include "db/Persons.h"
 #include "persons/PersonMerge.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "app/forms/MdiChild.h"

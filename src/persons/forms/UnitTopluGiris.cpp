@@ -5,7 +5,7 @@
 #include "common/Messenger.h"
 #include "persons/BulkRecords.h"
 #include "db/Statement.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/MdiChild.h"
 #include "app/ScreenRegistry.h"
 

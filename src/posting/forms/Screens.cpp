@@ -1,6 +1,6 @@
 #include "posting/forms/Screens.h"
 
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/MdiChild.h"
 #include "app/ScreenRegistry.h"
 #include "posting/PostingBuilder.h"

@@ -1,7 +1,7 @@
 #include "posting/forms/UnitFast.h"
 
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/MdiChild.h"
 #include <QMdiSubWindow>
 #include "gui/ReportPreview.h"

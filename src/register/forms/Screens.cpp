@@ -1,7 +1,7 @@
 #include "register/forms/Screens.h"
 
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/ScreenRegistry.h"
 #include "register/LargeRegister.h"
 #include "register/PageMaintenance.h"

@@ -1,6 +1,6 @@
 #include "common/AppContext.h"
 #include "db/Schema.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/DataScreens.h"
 #include "gui/RecordViewDialog.h"
 #include "app/ScreenRegistry.h"
@@ -74,6 +74,7 @@ TEST_F(DataScreensFixture, F5OpensThePersonDialogOnANewRecordAndRefreshesThePick
     }
     // F2 in the person dialog saves and goes on with a fresh person.
     (*screens.find(QStringLiteral("Kaydet")))(env);
+    QApplication::processEvents();
     EXPECT_EQ(dm.Kisi().state(), db::DatasetState::Insert);
     EXPECT_FALSE(dm.Kisi().isModified());
     EXPECT_TRUE(ad->text().isEmpty());

@@ -3,7 +3,7 @@
 // kept in the settings file, and the main window is titled after the open project.
 #include "app/forms/UnitMain.h"
 #include "common/IniFile.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "support/ProgramReports.h"

@@ -5,7 +5,7 @@
 #include "app/forms/UnitSkin.h"
 #include "db/DatasetMessenger.h"
 #include "db/DbError.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
 #include "support/TemplateProject.h"

@@ -2,7 +2,7 @@
 #include "app/ProjectSession.h"
 #include "controls/forms/UnitBina.h"
 #include "controls/forms/UnitHarc.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"

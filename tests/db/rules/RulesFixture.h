@@ -5,7 +5,7 @@
 #include "common/AppContext.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // transfer modes, "İptal" and the close box.
 #include "db/Connection.h"
 #include "db/Schema.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "import/forms/UnitEslestir.h"
 #include "import/forms/UnitPlist.h"
 

@@ -2,7 +2,7 @@
 #include "support/ProgramScreens.h"
 #include "support/ProgramReports.h"
 #include "db/Connection.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/ReportPreview.h"
 #include "lists/forms/PersonPanel.h"
 #include "lists/forms/UnitKomisyon.h"

@@ -2,7 +2,7 @@
 // empty with the engine's message; the grid exports with its typed cells.
 #include "db/Connection.h"
 #include "db/Schema.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/GridExportService.h"
 #include "lists/forms/UnitExcel.h"
 

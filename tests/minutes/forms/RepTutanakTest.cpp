@@ -7,7 +7,7 @@
 #include "common/IniFile.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/ReportPreview.h"
 #include "app/ScreenRegistry.h"
 #include "minutes/MinutesStore.h"

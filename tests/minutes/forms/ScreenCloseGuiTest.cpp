@@ -4,7 +4,7 @@
 #include "support/ProgramScreens.h"
 #include "common/AppContext.h"
 #include "common/Choice.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/forms/DataScreens.h"
 #include "gui/DatasetGrid.h"
 #include "gui/ScreenClose.h"

@@ -2,7 +2,7 @@
 // made from the built template.
 #include "app/ProjectSession.h"
 #include "app/forms/UnitMain.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbWidgets.h"

@@ -1,6 +1,6 @@
 // Numbers typed into the minutes screen's edits and grids: read the Turkish way, refused with a
 // message naming the field when they are not numbers, and never stored half-typed.
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DatasetTableModel.h"
 #include "gui/DbWidgets.h"

@@ -4,7 +4,7 @@
 #include "support/ProgramScreens.h"
 #include "db/DatasetMessenger.h"
 #include "db/PersonFields.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/RecordViewDialog.h"
 #include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
@@ -97,6 +97,26 @@ TEST(PersonDialog, KaydetWritesThePersonAndReturnsToTheFirstField)
     EXPECT_EQ(p.dm.Kisi().state(), db::DatasetState::Insert); // the next person is started
     EXPECT_EQ(dlg->focusWidget(), dlg->editorFor(QStringLiteral("TC_KIMLIK_NO")));
     closeDialog(dlg);
+}
+
+TEST(PersonDialog, TheMainWindowsSaveGoesOnWithTheNextPersonOnlyWhileTheDialogIsOpen)
+{
+    PersonProject p;
+    gui::RecordViewDialog* dlg = openF5(p);
+    ASSERT_NE(dlg, nullptr);
+    type(dlg->editorFor(QStringLiteral("AD")), QStringLiteral("Zehra"));
+    ASSERT_TRUE(p.dm.saveAll()); // F2 of the main window
+    QApplication::processEvents();
+    EXPECT_EQ(p.dm.Kisi().state(), db::DatasetState::Insert);
+    EXPECT_EQ(dlg->focusWidget(), dlg->editorFor(QStringLiteral("TC_KIMLIK_NO")));
+    closeDialog(dlg);
+
+    // Without the dialog, saving a person starts no other.
+    p.dm.Kisi().append();
+    p.dm.Kisi().setValue(QStringLiteral("AD"), QStringLiteral("Fatma"));
+    ASSERT_TRUE(p.dm.saveAll());
+    QApplication::processEvents();
+    EXPECT_EQ(p.dm.Kisi().state(), db::DatasetState::Browse);
 }
 
 TEST(PersonDialog, AWrongIdentityNumberIsWarnedAboutButKept)

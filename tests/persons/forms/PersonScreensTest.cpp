@@ -1,6 +1,6 @@
 // The person and constants screens offscreen, on a project made from the built template.
 #include "app/ProjectSession.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/ScreenRegistry.h"
 #include "persons/forms/PersonScreens.h"
 #include "support/TemplateProject.h"

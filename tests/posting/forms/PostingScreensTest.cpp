@@ -2,7 +2,7 @@
 #include "support/ProgramReports.h"
 #include "support/ProgramScreens.h"
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/ReportPreview.h"
 #include "app/ScreenRegistry.h"

@@ -1,7 +1,7 @@
 // The parcel list screen offscreen, on a project made from the built template.
 #include "records/forms/UnitParsel.h"
 #include "app/ProjectSession.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "gui/DatasetGrid.h"
 #include "gui/GridExportService.h"
 #include "app/ScreenRegistry.h"

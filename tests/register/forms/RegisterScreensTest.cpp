@@ -2,7 +2,7 @@
 // command on the open project through the program's messenger and refreshes the open datasets.
 #include "support/ProgramScreens.h"
 #include "db/Dataset.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 #include "app/ScreenRegistry.h"
 #include "support/TemplateProject.h"
 #include "support/TestSupport.h"

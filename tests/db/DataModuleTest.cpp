@@ -1,5 +1,5 @@
 #include "db/Schema.h"
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ const char* kRows = R"(
     INSERT INTO EMLAK_BEYANI (PARSEL_ID, SAHIFE, SIRA) VALUES (1, 12, 3);
 )";
 
-class UnitDMFixture : public ::testing::Test {
+class DataModuleFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     QStringList failures;
 };
 
-TEST_F(UnitDMFixture, DatasetsKeepCreationOrderAndNames)
+TEST_F(DataModuleFixture, DatasetsKeepCreationOrderAndNames)
 {
     const auto& all = dm.datasets();
     ASSERT_GT(all.size(), 100u);
@@ -52,18 +52,16 @@ TEST_F(UnitDMFixture, DatasetsKeepCreationOrderAndNames)
     EXPECT_EQ(TFrmDm::dataSourceName(QStringLiteral("KADTEK")), QStringLiteral("DSKADTEK"));
     EXPECT_EQ(dm.ds(QStringLiteral("TutanakPrt")).tableName(), QStringLiteral("PARSEL_TUTANAK"));
     EXPECT_EQ(dm.ds(QStringLiteral("Mirascilar")).master(), dm.dataset(QStringLiteral("Olu")));
-    EXPECT_FALSE(dm.listedEvents(QStringLiteral("Malik")).empty());
-    EXPECT_TRUE(dm.listedEvents(QStringLiteral("BINA")).empty());
 }
 
-TEST_F(UnitDMFixture, EveryDatasetOpensOnAProjectFile)
+TEST_F(DataModuleFixture, EveryDatasetOpensOnAProjectFile)
 {
     EXPECT_EQ(failures, QStringList());
     for (const Dataset* d : dm.datasets())
         EXPECT_TRUE(d->isActive() || d->name() == QLatin1String("Qrexec")) << d->name().toStdString();
 }
 
-TEST(UnitDM, MissingTablesAreReportedNotFatal)
+TEST(DataModule, MissingTablesAreReportedNotFatal)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.tkdb"));
@@ -82,7 +80,7 @@ TEST(UnitDM, MissingTablesAreReportedNotFatal)
     EXPECT_TRUE(failures.filter(QStringLiteral("Qrexec")).isEmpty());
 }
 
-TEST_F(UnitDMFixture, LookupAndCalculatedTexts)
+TEST_F(DataModuleFixture, LookupAndCalculatedTexts)
 {
     Dataset& malik = dm.Malik();
     EXPECT_EQ(malik.value(QStringLiteral("MALIKAD")).toString(), QStringLiteral("Ömer Işık Ali 1950"));
@@ -96,7 +94,7 @@ TEST_F(UnitDMFixture, LookupAndCalculatedTexts)
     EXPECT_EQ(dm.ds(QStringLiteral("Emlak_Beyani")).recordCount(), 0);
 }
 
-TEST_F(UnitDMFixture, SaveAllPostsInCreationOrderAndStartsANewPerson)
+TEST_F(DataModuleFixture, SaveAllPostsInCreationOrder)
 {
     QStringList posted;
     for (Dataset* d : dm.datasets())
@@ -107,13 +105,13 @@ TEST_F(UnitDMFixture, SaveAllPostsInCreationOrderAndStartsANewPerson)
     dm.Parsel().setValue(QStringLiteral("PAFTA"), QStringLiteral("G21"));
     EXPECT_TRUE(dm.saveAll());
     EXPECT_EQ(posted, (QStringList{QStringLiteral("Parsel"), QStringLiteral("Malik"), QStringLiteral("Kisi")}));
-    EXPECT_EQ(dm.Kisi().state(), DatasetState::Insert);
+    EXPECT_EQ(dm.Kisi().state(), DatasetState::Browse);
     EXPECT_FALSE(dm.Kisi().isModified());
     EXPECT_EQ(dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM KISI WHERE AD = 'Yeni'")).toInt(), 1);
     EXPECT_EQ(dm.Conn().scalar(QStringLiteral("SELECT PAFTA FROM PARSEL WHERE ID = 1")).toString(), QStringLiteral("G21"));
 }
 
-TEST_F(UnitDMFixture, SaveAllWithNothingPendingDoesNothing)
+TEST_F(DataModuleFixture, SaveAllWithNothingPendingDoesNothing)
 {
     int posts = 0;
     for (Dataset* d : dm.datasets())
@@ -123,7 +121,7 @@ TEST_F(UnitDMFixture, SaveAllWithNothingPendingDoesNothing)
     EXPECT_EQ(dm.Kisi().state(), DatasetState::Browse);
 }
 
-TEST_F(UnitDMFixture, SaveAllStopsAtARefusedPost)
+TEST_F(DataModuleFixture, SaveAllStopsAtARefusedPost)
 {
     dm.Parsel().beforePost.add([](Dataset&) { return PostAnswer::Refuse; });
     dm.Parsel().setValue(QStringLiteral("PAFTA"), QStringLiteral("X"));
@@ -136,7 +134,7 @@ TEST_F(UnitDMFixture, SaveAllStopsAtARefusedPost)
     EXPECT_EQ(dm.Conn().scalar(QStringLiteral("SELECT COUNT(*) FROM KISI WHERE AD = 'Z'")).toInt(), 0);
 }
 
-TEST_F(UnitDMFixture, KisiSecRefreshShowsNewPersonsInTurkishOrder)
+TEST_F(DataModuleFixture, KisiSecRefreshShowsNewPersonsInTurkishOrder)
 {
     dm.Conn().execute(QStringLiteral("INSERT INTO KISI (AD, SOYAD, BABAAD) VALUES (?, ?, ?)"),
                       {QStringLiteral("Çetin"), QStringLiteral("Er"), QStringLiteral("Can")});
@@ -147,7 +145,7 @@ TEST_F(UnitDMFixture, KisiSecRefreshShowsNewPersonsInTurkishOrder)
     EXPECT_EQ(names, (QStringList{QStringLiteral("Çetin"), QStringLiteral("Hazine"), QStringLiteral("Ömer")}));
 }
 
-TEST_F(UnitDMFixture, QueriesBindTheirParameters)
+TEST_F(DataModuleFixture, QueriesBindTheirParameters)
 {
     Dataset& q = dm.ds(QStringLiteral("KisiSecPrm"));
     q.close();
@@ -166,7 +164,7 @@ TEST_F(UnitDMFixture, QueriesBindTheirParameters)
 
 namespace {
 
-TEST_F(UnitDMFixture, ShareTotalOfTheCurrentParcelAgreesWithTheView)
+TEST_F(DataModuleFixture, ShareTotalOfTheCurrentParcelAgreesWithTheView)
 {
     // Parcel 1: an ordinary half share and an inheritance group of two heirs holding 1/2 together.
     dm.Conn().execScript(QStringLiteral(

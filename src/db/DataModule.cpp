@@ -1,4 +1,4 @@
-#include "db/UnitDM.h"
+#include "db/DataModule.h"
 
 #include "db/DataModuleQueries.h"
 #include "db/DbError.h"
@@ -7,7 +7,6 @@ namespace orv::db {
 
 namespace {
 
-using E = DmEvent;
 
 struct TableDef {
     const char* name;
@@ -105,7 +104,6 @@ TFrmDm::TFrmDm(QObject* parent) : QObject(parent)
     createTables();
     createQueries();
     createLinksAndFields();
-    listEvents();
 }
 
 TFrmDm::~TFrmDm()
@@ -284,47 +282,6 @@ void TFrmDm::createLinksAndFields()
             Dataset::ValueType::Text);
 }
 
-void TFrmDm::listEvents()
-{
-    const std::vector<E> detail{E::BeforePost, E::AfterPost};
-    m_events = {
-        {QStringLiteral("Parsel"),
-         {E::AfterOpen, E::AfterInsert, E::NewRecord, E::BeforeEdit, E::BeforePost, E::AfterPost, E::AfterDelete}},
-        {QStringLiteral("Malik"), {E::BeforePost, E::AfterPost, E::BeforeDelete, E::AfterDelete, E::AfterScroll}},
-        {QStringLiteral("Olu"), {E::BeforePost, E::AfterPost, E::BeforeDelete}},
-        {QStringLiteral("Satis"), {E::BeforePost, E::AfterPost, E::BeforeDelete}},
-        {QStringLiteral("Hibe"), {E::BeforePost, E::AfterPost, E::BeforeDelete}},
-        {QStringLiteral("Kisi"), {E::AfterOpen, E::BeforePost, E::AfterPost}},
-        {QStringLiteral("Sokak_Mevki"), {E::AfterOpen, E::AfterPost}},
-        {QStringLiteral("Kod_Edinim"), {E::AfterOpen}},
-        {QStringLiteral("Kod_Tespit"), {E::AfterOpen}},
-        {QStringLiteral("Kod_Nitelik"), {E::AfterOpen, E::AfterPost}},
-        {QStringLiteral("Kod_Pay"), {E::AfterOpen, E::BeforePost, E::AfterPost}},
-        {QStringLiteral("Tapu_Uyg"), {E::AfterInsert, E::BeforePost, E::AfterPost}},
-        {QStringLiteral("Liste_Malik"), {E::AfterOpen, E::AfterScroll}},
-        {QStringLiteral("Liste_Belgesiz"), {E::AfterOpen}},
-        {QStringLiteral("Liste_Hisse"), {E::AfterOpen}},
-        {QStringLiteral("KUTUK_B"), {E::AfterOpen}},
-        {QStringLiteral("K_KUTUK"), {E::AfterOpen}},
-        {QStringLiteral("MALIK_B"), {E::AfterOpen}},
-        {QStringLiteral("MALIK_K"), {E::AfterOpen}},
-    };
-    for (const char* d : {"Tapulu", "Vergili", "Emlak_Beyani", "Belgesiz", "Mirascilar", "Intikal_Istirak", "Intikal_Musterek",
-                          "Intikal_Taksim", "Ek_Belgeler", "Haklar", "Rehinler", "Itiraz", "Dava", "Taniklar", "Tutanak",
-                          "TutanakPrt", "KOMTUT"})
-        m_events.emplace_back(QString::fromUtf8(d), detail);
-    for (const char* d : {"Kad_sbt", "Yerlesim", "Harc", "Muhtar", "Bilirkisi", "Kad_Tek", "Kod_YAKINLIK", "Kod_Birimdeger"})
-        m_events.emplace_back(QString::fromUtf8(d), std::vector<E>{E::AfterPost});
-}
-
-std::vector<DmEvent> TFrmDm::listedEvents(const QString& datasetName) const
-{
-    for (const auto& [name, events] : m_events)
-        if (name.compare(datasetName, Qt::CaseInsensitive) == 0)
-            return events;
-    return {};
-}
-
 Dataset* TFrmDm::dataset(const QString& name) const
 {
     for (Dataset* d : m_order)
@@ -405,8 +362,6 @@ bool TFrmDm::saveAll()
             continue;
         if (d->post() == PostResult::Refused)
             return false;
-        if (d->name() == QLatin1String("Kisi"))
-            d->append(); // the person dialog goes on with the next person
     }
     return true;
 }

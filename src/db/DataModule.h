@@ -3,8 +3,7 @@
 // lists, reports and record rules share. Datasets keep their creation order: save all and cancel
 // all walk it. One instance, created at start-up and passed to whoever needs it (AppContext::dm).
 //
-// Record rules attach to the events of these datasets (Dataset::beforePost and the others); the
-// events each dataset exposes to rules are listed by listedEvents().
+// Record rules attach to the events of these datasets (Dataset::beforePost and the others).
 
 #include "db/Connection.h"
 #include "db/Dataset.h"
@@ -16,8 +15,6 @@
 #include <vector>
 
 namespace orv::db {
-
-enum class DmEvent { AfterOpen, NewRecord, AfterInsert, BeforeEdit, BeforePost, AfterPost, BeforeDelete, AfterDelete, AfterScroll };
 
 class TFrmDm : public QObject {
     Q_OBJECT
@@ -45,11 +42,8 @@ public:
     Dataset& ds(const QString& name) const;
     // The name of the dataset's data source ("DsKisi", "DsKisiSec", "DSKADTEK", …).
     static QString dataSourceName(const QString& datasetName);
-    // The events whose rules belong to this dataset (empty for none).
-    std::vector<DmEvent> listedEvents(const QString& datasetName) const;
 
-    // Save all: posts every dataset in edit or insert state, in creation order; after posting
-    // `Kisi` a new person is started at once. Stops at a refused post (its handler told the user)
+    // Save all: posts every dataset in edit or insert state, in creation order. Stops at a refused post (its handler told the user)
     // and returns false; true otherwise (also when nothing was pending).
     bool saveAll();
     // Cancel all: cancels every dataset in edit or insert state.
@@ -78,12 +72,10 @@ private:
     void createTables();
     void createQueries();
     void createLinksAndFields();
-    void listEvents();
 
     Connection m_conn;
     std::vector<std::unique_ptr<Dataset>> m_owned;
     std::vector<Dataset*> m_order;
-    std::vector<std::pair<QString, std::vector<DmEvent>>> m_events;
 };
 
 } // namespace orv::db
