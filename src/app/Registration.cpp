@@ -7,6 +7,7 @@
 #include "minutes/layouts/Reports.h"
 #include "posting/layouts/Reports.h"
 #include "records/layouts/Reports.h"
+#include "register/layouts/Reports.h"
 #include "reports/ReportRegistry.h"
 
 namespace orv::app {
@@ -19,6 +20,7 @@ void registerAllReports(reports::ReportRegistry& registry)
     minutes::registerReports(registry);
     posting::registerReports(registry);
     records::registerReports(registry);
+    reg::registerReports(registry);
 }
 
 void registerAllStartupSteps(StartupRegistry& registry)

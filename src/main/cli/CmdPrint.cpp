@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "posting/PostingAddresses.h"
 #include "posting/layouts/PostingLayouts.h"
+#include "register/layouts/RegisterLayouts.h"
 #include "reports/Layout.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRegistry.h"
@@ -21,6 +22,38 @@ using namespace orv::reports;
 QString layoutList(const ReportRegistry& registry)
 {
     return registry.names().join(QStringLiteral(", "));
+}
+
+// The registered name of a register side from the words of "print register"; the page selection
+// and the paper go into the options.
+QString registerLayoutName(const QString& book, const QString& side, bool preprinted, bool bigPaper,
+                           const QString& select, QMap<QString, QString>& options)
+{
+    reg::layouts::RegisterLayoutOptions o;
+    if (book == QLatin1String("large"))
+        o.book = reg::RegisterKind::Large;
+    else if (book == QLatin1String("small"))
+        o.book = reg::RegisterKind::Small;
+    else
+        throw UsageError(QStringLiteral("--book large ya da --book small verilmeli."));
+    if (side == QLatin1String("left"))
+        o.side = reg::RegisterSide::Left;
+    else if (side == QLatin1String("right"))
+        o.side = reg::RegisterSide::Right;
+    else
+        throw UsageError(QStringLiteral("--side left ya da --side right verilmeli."));
+    if (bigPaper && !preprinted)
+        throw UsageError(QStringLiteral("--big-paper yalnız --preprinted ile kullanılır."));
+    o.ruled = !preprinted;
+    const QString word = select.isEmpty() ? QStringLiteral("tumu") : select;
+    if (!reg::pageSelectionFromWord(word))
+        throw UsageError(QStringLiteral("Bilinmeyen sayfa seçimi: %1 (tumu, beyanlar, ilk, bos, tapular ya da "
+                                        "ilk-son-haric)")
+                             .arg(word));
+    options.insert(QStringLiteral("SECIM"), word);
+    if (bigPaper)
+        options.insert(QStringLiteral("BUYUK_KAGIT"), QStringLiteral("1"));
+    return reg::layouts::registerReportName(o);
 }
 
 int runPrint(Context& ctx)
@@ -66,6 +99,12 @@ int runPrint(Context& ctx)
     const bool forest = ctx.takeFlag(QStringLiteral("forest"));
     const QString lines = ctx.takeOption(QStringLiteral("lines"));
     const bool tc = ctx.takeFlag(QStringLiteral("tc"));
+    // "print register": the register sides, by book, side, paper and page selection.
+    const QString book = ctx.takeOption(QStringLiteral("book"));
+    const QString registerSide = ctx.takeOption(QStringLiteral("side"));
+    const QString select = ctx.takeOption(QStringLiteral("select"));
+    const bool preprinted = ctx.takeFlag(QStringLiteral("preprinted"));
+    const bool bigPaper = ctx.takeFlag(QStringLiteral("big-paper"));
     QString layoutName = ctx.takePositional(QStringLiteral("LAYOUT"));
     const QString project = ctx.takePositional(QStringLiteral("PROJECT"));
     ctx.expectNoMore();
@@ -89,6 +128,13 @@ int runPrint(Context& ctx)
                                                            : QStringLiteral("TUTANAK_DUBLEX");
     } else if (!parcel.isEmpty() || !sides.isEmpty()) {
         throw UsageError(QStringLiteral("--parcel ve yüz seçenekleri yalnız \"print minutes\" ile kullanılır."));
+    }
+
+    if (layoutName.compare(QLatin1String("register"), Qt::CaseInsensitive) == 0) {
+        layoutName = registerLayoutName(book, registerSide, preprinted, bigPaper, select, options);
+    } else if (!book.isEmpty() || !registerSide.isEmpty() || !select.isEmpty() || preprinted || bigPaper) {
+        throw UsageError(QStringLiteral("--book, --side, --select, --preprinted ve --big-paper yalnız \"print register\" "
+                                        "ile kullanılır."));
     }
 
     const bool postingOutput = posting::layouts::isPostingLayout(layoutName);
@@ -152,7 +198,11 @@ void registerPrintCommands(CommandTable& table)
                                      "print RPBELGESIZ|RPHIBE|RPSATIS|RPVERASET|RPDAVALI|RPKomisyon1|RPKomisyon2|REPMALIK|RPMALIYE|"
                                      "REPBELGESIZ PROJECT [--person KISI_ID] [--signatures every|last] "
                                      "[--filter all|disputed|undisputed] --pdf OUT.pdf | --dump OUT.txt\n"
-                                     "  (belgesiz listeleri --option BELGESIZMALIK=0 ile BELGESIZ kayıtlarından kurulur)"),
+                                     "  (belgesiz listeleri --option BELGESIZMALIK=0 ile BELGESIZ kayıtlarından kurulur)\n"
+                                     "print register PROJECT --book large|small --side left|right [--preprinted [--big-paper]] "
+                                     "[--select tumu|beyanlar|ilk|bos|tapular|ilk-son-haric] --pdf OUT.pdf | --dump OUT.txt\n"
+                                     "  (matbu sayfaların kenar, yazı tipi ve konumları ayar dosyasının BTAPU, KTAPU ve KUTUK "
+                                     "bölümlerinden okunur)"),
                       QStringLiteral("Kayıtlı bir raporu PDF dosyasına ya da sayfa dökümüne yazar."), runPrint});
 }
 

@@ -6,7 +6,13 @@
 #include "register/LargeRegister.h"
 #include "register/PageMaintenance.h"
 #include "register/SmallRegister.h"
+#include "register/forms/UnitKutuk.h"
+#include "register/forms/UnitKutukbos.h"
+#include "register/forms/UnitRpSet.h"
+#include "register/forms/UnitTescil.h"
+#include "app/forms/MdiChild.h"
 
+#include <QMdiSubWindow>
 #include <functional>
 
 namespace orv::reg {
@@ -33,6 +39,14 @@ void onOpenProject(app::ScreenEnv& env, const std::function<bool(db::Connection&
             ds->refresh();
 }
 
+bool projectOpen(app::ScreenEnv& env)
+{
+    if (env.ctx.dm && env.ctx.dm->isConnected())
+        return true;
+    env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+    return false;
+}
+
 } // namespace
 
 void registerScreens(app::ScreenRegistry& registry)
@@ -46,6 +60,37 @@ void registerScreens(app::ScreenRegistry& registry)
         onOpenProject(env, [](db::Connection& c, AppContext& ctx) {
             return prepareSmallRegister(c, ctx.messenger, ctx.progress).ok;
         });
+    });
+    registry.add(QStringLiteral("Tescil"), [](app::ScreenEnv& env) {
+        if (projectOpen(env))
+            if (QMdiSubWindow* sub = app::showMdiChild(env, new forms::TFrmTescil(env.ctx)))
+                sub->showMaximized();
+    });
+    registry.add(QStringLiteral("TapuKutugu"), [](app::ScreenEnv& env) {
+        if (!projectOpen(env))
+            return;
+        auto* w = new forms::TFrmKutuk(env.ctx);
+        app::showMdiChild(env, w);
+        w->showReport(RegisterKind::Large, RegisterSide::Left);
+    });
+    registry.add(QStringLiteral("KutukBos"), [](app::ScreenEnv& env) {
+        if (!projectOpen(env))
+            return;
+        // The register tables must be there; their rows are read afresh at every show.
+        db::Connection& conn = env.ctx.dm->Conn();
+        for (const char* table : {"KUTUK_B", "MALIK_B", "K_KUTUK", "MALIK_K", "KUTUK_HAKLAR", "KUTUK_REHINLER"})
+            if (!conn.hasTable(QString::fromLatin1(table))) {
+                env.ctx.messenger.error(QStringLiteral("Projede %1 tablosu yok; önce \"Büyük Kütük Hazırla\" "
+                                                       "çalıştırılmalıdır.")
+                                            .arg(QString::fromLatin1(table)));
+                return;
+            }
+        auto* w = new forms::TFrmKutukbos(env.ctx);
+        app::showMdiChild(env, w);
+        w->showReport(RegisterKind::Large, RegisterSide::Left);
+    });
+    registry.add(QStringLiteral("RapSet"), [](app::ScreenEnv& env) {
+        app::showMdiChild(env, new forms::TFrmRpSet(env.ctx));
     });
     registry.add(QStringLiteral("BosSayfaEkle"), [](app::ScreenEnv& env) {
         onOpenProject(env, [](db::Connection& c, AppContext& ctx) { return addBlankPages(c, ctx.messenger) > 0; });
