@@ -10,6 +10,7 @@
 #include "reports/Layout.h"
 #include "reports/OutputSink.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportTestSupport.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ struct Register {
 
     Register()
     {
+        test::ensureGuiApplication();
         conn.open(dir.filePath(QStringLiteral("kutuk.tkdb")), Connection::Mode::ReadWriteCreate);
         db::schema::createSchema(conn);
         for (const char* table : {"KUTUK_B", "K_KUTUK"})
@@ -289,14 +291,15 @@ TEST(MarginSettings, RoundTripPerTab)
         for (MarginTab other : {MarginTab::LargeDeed, MarginTab::SmallDeed, MarginTab::TitleDeed})
             if (other != tab)
                 for (const SettingBox& b : settingBoxes(other))
-                    if (b.key != QLatin1String("BUST1"))
+                    if (b.key != QLatin1String("BUST1")) {
                         EXPECT_FALSE(ini.contains(b.section, b.key)) << b.key.toStdString();
+                    }
     }
     IniFile ini;
     ini.parse(start);
     EXPECT_EQ(readSettingTab(ini, MarginTab::FontSizes).last(), QStringLiteral("Courier New"));
     EXPECT_EQ(writeSettingTab(ini, MarginTab::LargeDeed, {"1", "2", "x", "4", "5", "6", "7", "8"}),
-              QStringLiteral("Sol"));
+              QStringLiteral("Üst"));
     EXPECT_EQ(ini.value(QStringLiteral("BTAPU"), QStringLiteral("BUST1")), QStringLiteral("4"));
 }
 

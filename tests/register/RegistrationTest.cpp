@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"DisputedTakesOnePage", {-1, 1}, 1, 1, 100, {{1, 1}, {1, 2}}},
         PlanCase{"ThirtyAndThirtyOne", {30, 31, 1}, 1, 1, 100, {{1, 1}, {1, 2}, {1, 4}}},
         PlanCase{"OwnerlessTakesOnePage", {0, 0, 2}, 2, 7, 100, {{2, 7}, {2, 8}, {2, 9}}}),
-    [](const ::testing::TestParamInfo<PlanCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlanCase>& param) { return std::string(param.param.name); });
 
 TEST(RegistrationPlan, MarksOwnerlessParcelsButNotDisputedOnes)
 {
@@ -200,8 +200,9 @@ TEST(Registration, NumberBoxesMustBeWholeNumbersFromOne)
         const auto o = parseRegistrationOptions(QString::fromUtf8(c.volume), QString::fromUtf8(c.page),
                                                 QString::fromUtf8(c.perVolume), m);
         EXPECT_EQ(o.has_value(), c.ok) << c.volume << "|" << c.page << "|" << c.perVolume;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(m.texts(), QStringList{registrationOptionsMessage()});
+        }
     }
     Project p;
     const RegistrationResult r = runRegistration(p.conn, {1, 1, 0}, p.messenger, p.progress);

@@ -227,8 +227,8 @@ void SideBuilder::ownerLines(double top, double bottom)
         const QString owner = QStringLiteral("OWNER%1").arg(i);
         Item& name = m_band.addField(m_data, owner, QRectF(x(0.01), ly, x(0.5), pitch), ownerFont);
         name.valign = VAlign::Middle;
-        auto onlyWithOwner = [this, owner](Item& it, PrintContext&) {
-            it.visible = !m_data->value(owner).toString().isEmpty();
+        auto onlyWithOwner = [data = m_data, owner](Item& it, PrintContext&) {
+            it.visible = !data->value(owner).toString().isEmpty();
         };
         // Acquisition ground: the KADASTRO setting on the continuous form, the page's EDINIM and
         // the YEVMIYE setting on the printed sheets.
@@ -261,14 +261,14 @@ void SideBuilder::ownerLines(double top, double bottom)
         const QString first = QStringLiteral("ISTILK%1").arg(i);
         const QString last = QStringLiteral("ISTSON%1").arg(i);
         Item& stroke = m_band.addLine(QPointF(bx, ly), QPointF(bx, ly + pitch), 0.3);
-        stroke.beforePrint = [this, group](Item& it, PrintContext&) { it.visible = m_data->value(group).toInt() > 0; };
+        stroke.beforePrint = [data = m_data, group](Item& it, PrintContext&) { it.visible = data->value(group).toInt() > 0; };
         Item& firstTick = m_band.addLine(QPointF(bx - 2, ly + 0.5), QPointF(bx, ly + 0.5), 0.3);
-        firstTick.beforePrint = [this, first](Item& it, PrintContext&) {
-            it.visible = !m_data->value(first).toString().isEmpty();
+        firstTick.beforePrint = [data = m_data, first](Item& it, PrintContext&) {
+            it.visible = !data->value(first).toString().isEmpty();
         };
         Item& lastTick = m_band.addLine(QPointF(bx - 2, ly + pitch - 0.5), QPointF(bx, ly + pitch - 0.5), 0.3);
-        lastTick.beforePrint = [this, last](Item& it, PrintContext&) {
-            it.visible = !m_data->value(last).toString().isEmpty();
+        lastTick.beforePrint = [data = m_data, last](Item& it, PrintContext&) {
+            it.visible = !data->value(last).toString().isEmpty();
         };
         Item& share = m_band.addField(m_data, QStringLiteral("ISTPAY%1").arg(i), QRectF(bx + 1, ly, x(0.07), pitch),
                                       ownerFont);
