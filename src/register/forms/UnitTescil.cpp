@@ -133,6 +133,8 @@ TFrmTescil::TFrmTescil(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ct
     m_page->setObjectName(QStringLiteral("EdtSayfa"));
     m_perVolume = new QLineEdit(QStringLiteral("100"), work);
     m_perVolume->setObjectName(QStringLiteral("EdtCiltSayfa"));
+    for (QLineEdit* e : {m_volume, m_page, m_perVolume})
+        e->setMaximumWidth(120);
     auto* numbers = new QFormLayout;
     numbers->addRow(QStringLiteral("Cilt Başlangıç No"), m_volume);
     numbers->addRow(QStringLiteral("Sayfa Başlangıç No"), m_page);
