@@ -6,6 +6,7 @@
 //    owner lines read by plain queries) straight onto a QPdfWriter. The peak resident memory is
 //    reported as a counter.
 #include "common/Messenger.h"
+#include "common/IniFile.h"
 #include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/Statement.h"

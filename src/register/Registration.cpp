@@ -60,18 +60,9 @@ std::optional<RegistrationOptions> parseRegistrationOptions(const QString& start
     return RegistrationOptions{values[0], values[1], values[2]};
 }
 
-namespace {
-
-struct Inputs {
-    std::vector<qint64> parcels;
-    QHash<qint64, int> owners;
-    QSet<qint64> disputed;
-    QHash<qint64, QString> labels;
-};
-
-Inputs readInputs(db::Connection& conn)
+RegistrationInputs readRegistrationInputs(db::Connection& conn)
 {
-    Inputs in;
+    RegistrationInputs in;
     conn.forEach(QStringLiteral("SELECT ID, ADA, PARSEL FROM TESCIL_SORGU"), {}, [&](db::Statement& st) {
         const qint64 id = st.int64(0);
         in.parcels.push_back(id);
@@ -84,6 +75,8 @@ Inputs readInputs(db::Connection& conn)
                  [&](db::Statement& st) { in.disputed.insert(st.int64(0)); });
     return in;
 }
+
+namespace {
 
 bool hasFinalDate(db::Connection& conn)
 {
@@ -114,7 +107,7 @@ RegistrationResult runRegistration(db::Connection& conn, const RegistrationOptio
         return result;
     }
 
-    const Inputs in = readInputs(conn);
+    const RegistrationInputs in = readRegistrationInputs(conn);
     const std::vector<RegistrationNumber> plan = planRegistration(
         in.parcels, in.owners, in.disputed, options.startVolume, options.startPage, options.perVolume);
 

@@ -39,6 +39,16 @@ std::vector<RegistrationNumber> planRegistration(const std::vector<qint64>& parc
                                                  const QSet<qint64>& disputed, int startVolume, int startPage,
                                                  int perVolume);
 
+// What numbering reads: the parcels of TESCIL_SORGU in its order with their "ada/parsel" labels,
+// the owner rows counted by parcel id, and the disputed parcels.
+struct RegistrationInputs {
+    std::vector<qint64> parcels;
+    QHash<qint64, int> owners;
+    QSet<qint64> disputed;
+    QHash<qint64, QString> labels;
+};
+RegistrationInputs readRegistrationInputs(db::Connection& conn);
+
 struct RegistrationOptions {
     int startVolume = 1;
     int startPage = 1;

@@ -11,17 +11,9 @@ namespace orv::reg {
 
 int assignSampleRegistration(db::Connection& conn, const SampleRegistrationOptions& options)
 {
-    std::vector<qint64> parcels;
-    QHash<qint64, int> owners;
-    QSet<qint64> disputed;
-    conn.forEach(QStringLiteral("SELECT ID FROM TESCIL_SORGU"), {},
-                 [&](db::Statement& st) { parcels.push_back(st.int64(0)); });
-    conn.forEach(QStringLiteral("SELECT PARSEL_ID, COUNT(ID) FROM MALIK WHERE PARSEL_ID IS NOT NULL GROUP BY PARSEL_ID"),
-                 {}, [&](db::Statement& st) { owners.insert(st.int64(0), st.integer(1)); });
-    conn.forEach(QStringLiteral("SELECT DISTINCT PARSEL_ID FROM DAVA WHERE PARSEL_ID IS NOT NULL"), {},
-                 [&](db::Statement& st) { disputed.insert(st.int64(0)); });
+    const RegistrationInputs in = readRegistrationInputs(conn);
     const std::vector<RegistrationNumber> plan = planRegistration(
-        parcels, owners, disputed, options.firstVolume, options.firstPage, options.pagesPerVolume);
+        in.parcels, in.owners, in.disputed, options.firstVolume, options.firstPage, options.pagesPerVolume);
 
     db::Transaction tx(conn);
     conn.execute(QStringLiteral("UPDATE PARSEL SET CILT = NULL, SAYFA = NULL"));
