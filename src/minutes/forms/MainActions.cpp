@@ -79,8 +79,12 @@ protected:
         if (!ds || !ds->isActive()) // an open cell editor gets its keys itself
             return false;
         if (m_insert && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            if (ds->checkBrowseMode())
-                ds->append();
+            if (ds->checkBrowseMode() && ds->append()) {
+                // A new row is keyed from its first column.
+                QTableView* view = m_grid->view();
+                view->setCurrentIndex(m_grid->model()->index(ds->currentRow(), 0));
+                view->setFocus(Qt::OtherFocusReason);
+            }
             return true;
         }
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
