@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QToolBar>
 
 namespace orv::gui {
 namespace {
@@ -94,6 +95,9 @@ db::Dataset* datasetAtFocus(const QWidget* screen)
 void assignAccessKeys(const QList<QAbstractButton*>& buttons, QString& taken)
 {
     for (QAbstractButton* b : buttons) {
+        // A tool bar's buttons (the navigators) show their actions' glyphs and keep them.
+        if (qobject_cast<QToolBar*>(b->parentWidget()))
+            continue;
         const QString text = b->text();
         if (text.isEmpty() || !accessKeyOf(text).isNull() || text.contains(QLatin1Char('&')))
             continue;

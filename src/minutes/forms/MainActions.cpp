@@ -5,6 +5,7 @@
 #include "app/forms/DataScreens.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
+#include "gui/ScreenKeys.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <QMdiArea>
+#include <QPointer>
 #include <QToolButton>
 
 namespace orv::minutes {
@@ -157,6 +159,21 @@ QWidget* menuBlock(QWidget* strip, db::Dataset* parsel, QLabel** aktif, QWidget*
     active->addStretch(1);
     v->addLayout(active);
     return bar;
+}
+
+void addParcelStepKeys(QWidget* screen, db::Dataset* parsel)
+{
+    const QPointer<db::Dataset> p(parsel);
+    auto step = [p](bool forward) {
+        if (!p || !p->isActive() || !p->checkBrowseMode())
+            return;
+        if (forward)
+            p->next();
+        else
+            p->prior();
+    };
+    gui::addScreenKey(screen, QKeySequence(Qt::CTRL | Qt::Key_PageDown), [step] { step(true); });
+    gui::addScreenKey(screen, QKeySequence(Qt::CTRL | Qt::Key_PageUp), [step] { step(false); });
 }
 
 void installRowKeys(gui::DatasetGrid* grid, Messenger& messenger, bool insert)

@@ -172,14 +172,7 @@ TFrmTutanakDY::TFrmTutanakDY(AppContext& ctx, QWidget* mainWindow, QWidget* pare
     for (int k : {int(Qt::Key_F3), int(Qt::Key_F9)})
         gui::addScreenKey(this, QKeySequence(k), [this] { close(); });
     gui::installEscapeCancel(this, [this] { close(); });
-    gui::addScreenKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] {
-        if (db::Dataset* p = m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr; p && p->checkBrowseMode())
-            p->next();
-    });
-    gui::addScreenKey(this, QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] {
-        if (db::Dataset* p = m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr; p && p->checkBrowseMode())
-            p->prior();
-    });
+    addParcelStepKeys(this, m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr);
     if (db::Dataset* p = m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr) {
         connect(p, &db::Dataset::currentChanged, this, [this] {
             updateTabs();

@@ -146,8 +146,7 @@ TFrmTutanakPage::TFrmTutanakPage(AppContext& ctx, QWidget* mainWindow, QWidget* 
         m_ada->setFocus(Qt::ShortcutFocusReason);
     });
     // The next and the prior parcel without leaving the field being keyed.
-    key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { stepParcel(true); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { stepParcel(false); });
+    addParcelStepKeys(this, ds(QStringLiteral("Parsel")));
     gui::installEscapeCancel(this);
 
     if (db::Dataset* p = ds(QStringLiteral("Parsel"))) {
@@ -203,16 +202,6 @@ void TFrmTutanakPage::assignButtonKeys()
     }
 }
 
-void TFrmTutanakPage::stepParcel(bool forward)
-{
-    db::Dataset* p = ds(QStringLiteral("Parsel"));
-    if (!p || !p->isActive() || !p->checkBrowseMode())
-        return;
-    if (forward)
-        p->next();
-    else
-        p->prior();
-}
 
 TFrmTutanakPage::~TFrmTutanakPage()
 {

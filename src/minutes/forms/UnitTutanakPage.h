@@ -80,7 +80,6 @@ private:
     void openRecordText(const QString& caption, const QString& field, const QString& label);
     void onUsersTabShown();
     void assignButtonKeys();
-    void stepParcel(bool forward);
     void onParcelTitleClicked(int column);
     void showSortMark();
     void updateHeader();
