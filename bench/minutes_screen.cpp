@@ -3,7 +3,8 @@
 //  - opening the screen (built, shown, painted once): the two sizes should cost about the same;
 //  - opening the details window on the 20,000-parcel area;
 //  - one "next parcel" step with every grid of the screen repainted (the grids of hidden tabs
-//    are rendered too), with the parcel tab or the users tab in front.
+//    are rendered too), with the parcel tab or the users tab in front;
+//  - applying a skin with both screens open.
 // The work areas come from the same generator as `orvanta-cli generate`, with a fixed seed.
 
 #include "app/ProjectSession.h"
@@ -15,11 +16,13 @@
 #include "db/Template.h"
 #include "db/DataModule.h"
 #include "db/rules/RecordRules.h"
+#include "app/forms/UnitSkin.h"
 #include "gui/DatasetGrid.h"
 #include "minutes/forms/UnitTutanakDY.h"
 #include "minutes/forms/UnitTutanakPage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTabWidget>
@@ -133,6 +136,40 @@ void BM_NextParcel(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "parcel tab" : "users tab");
 }
 BENCHMARK(BM_NextParcel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// "Tema Seç" with the minutes screen and its details open on the 20,000-parcel area: putting a
+// shipped skin on every widget and painting the screens (Arg 1), against painting them alone
+// (Arg 0, the bare work every change of the picture costs).
+void BM_ApplySkin(benchmark::State& state)
+{
+    Area& a = area(20000);
+    minutes::TFrmTutanakPage page(a.ctx);
+    minutes::TFrmTutanakDY details(a.ctx);
+    for (QWidget* w : {static_cast<QWidget*>(&page), static_cast<QWidget*>(&details)}) {
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->resize(1280, 800);
+        w->show();
+    }
+    QApplication::processEvents();
+    QStringList skins;
+    for (const char* name : {"Gece.skn", "Ampix2.skn"}) {
+        QFile f(QStringLiteral(ORVANTA_SOURCE_DIR "/data/program/tema/") + QString::fromUtf8(name));
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        skins << QString::fromUtf8(f.readAll());
+    }
+    int i = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 1)
+            app::applySkinStyleSheet(skins[i++ % 2]);
+        benchmark::DoNotOptimize(page.grab());
+        benchmark::DoNotOptimize(details.grab());
+    }
+    app::applySkinStyleSheet(QString());
+    a.dm.cancelAll();
+    state.SetLabel(state.range(0) == 1 ? "skin applied and painted" : "painted only");
+}
+BENCHMARK(BM_ApplySkin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

@@ -35,7 +35,8 @@ std::vector<DmQueryDef> build()
     std::vector<DmQueryDef> q;
     q.push_back({QStringLiteral("KisiSec"),
                  QStringLiteral("SELECT KISI_ID, COALESCE(AD,'') || ' ' || COALESCE(SOYAD,'') || ' ' || COALESCE(BABAAD,'')"
-                                " || ' ' || COALESCE(DOGUM_TRH,'') AS KISI FROM KISI"),
+                                " || ' ' || COALESCE(DOGUM_TRH,'') AS KISI,"
+                                " COALESCE(AD,'') || ' ' || COALESCE(SOYAD,'') AS ADSOYAD, BABAAD, TC_KIMLIK_NO FROM KISI"),
                  QStringLiteral("KISI")});
     q.push_back({QStringLiteral("KisiSecPrm"),
                  QStringLiteral("SELECT KISI_ID, COALESCE(AD,'') || ' ' || COALESCE(SOYAD,'') || ' ' || COALESCE(BABAAD,'')"

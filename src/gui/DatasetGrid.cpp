@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -89,6 +90,20 @@ void DatasetLookupDelegate::setModelData(QWidget* editor, QAbstractItemModel* mo
     if (index.row() != ds->currentRow() && !ds->moveTo(index.row()))
         return;
     ds->setValue(field.keyField, key);
+}
+
+bool DatasetLookupDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+                        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+    const bool handled = QStyledItemDelegate::eventFilter(object, event);
+    if (escape) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(parent());
+        const auto* m = view ? qobject_cast<const DatasetTableModel*>(view->model()) : nullptr;
+        if (m && m->dataset() && m->dataset()->isEditing())
+            m->dataset()->cancel();
+    }
+    return handled;
 }
 
 // ---------------------------------------------------------------- grid

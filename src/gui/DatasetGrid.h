@@ -22,6 +22,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+protected:
+    // Esc in a cell closes its editor and cancels the row's pending edit, as Esc does outside it.
+    bool eventFilter(QObject* object, QEvent* event) override;
 };
 
 class DatasetGrid : public QWidget {

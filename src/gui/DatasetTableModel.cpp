@@ -147,6 +147,12 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         if (v.typeId() == QMetaType::Bool)
             return {};
+        if (m_cellHook) {
+            CellStyle style;
+            m_cellHook(*m_ds, index.row(), index.column(), style);
+            if (style.text)
+                return *style.text;
+        }
         return displayText(v, col.decimals);
     case Qt::EditRole:
         if (v.typeId() == QMetaType::QDate)

@@ -27,6 +27,8 @@ struct CellStyle {
     std::optional<QColor> background;
     std::optional<QColor> foreground;
     std::optional<bool> bold;
+    // The text shown in place of the value (a mark column shows none).
+    std::optional<QString> text;
 };
 
 class DatasetTableModel : public QAbstractTableModel {

@@ -8,6 +8,7 @@
 #include "gui/LookupListModel.h"
 #include "gui/TypedEntry.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -15,10 +16,13 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <algorithm>
 
 namespace orv::gui {
 
@@ -199,7 +203,10 @@ DbComboBox::DbComboBox(Dataset* dataset, const QString& field, const QStringList
 
 namespace {
 
-// Filters by any part of the text, folding Turkish case.
+// Filters by any part of the text, folding Turkish case. What the suggestion list shows is the
+// list's choice text (a person with father's name and identity number, so namesakes differ) and
+// typing finds a row by any part of it; what a highlighted row puts into the edit is the list's
+// own text.
 class TurkishContainsFilter : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -208,13 +215,25 @@ public:
         m_needle = db::datasettext::foldCase(text);
         invalidateFilter();
     }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::DisplayRole) {
+            const QVariant choice = QSortFilterProxyModel::data(index, LookupListModel::ChoiceTextRole);
+            if (choice.isValid())
+                return choice;
+        }
+        return QSortFilterProxyModel::data(index, role);
+    }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
         if (m_needle.isEmpty())
             return true;
-        const QString text = sourceModel()->index(row, 0, parent).data().toString();
+        const QModelIndex i = sourceModel()->index(row, 0, parent);
+        QString text = i.data(LookupListModel::ChoiceTextRole).toString();
+        if (text.isEmpty())
+            text = i.data().toString();
         return db::datasettext::foldCase(text).contains(m_needle);
     }
 
@@ -222,30 +241,45 @@ private:
     QString m_needle;
 };
 
+// The suggestion list is as wide as its widest entry (measured on the first rows, so a list of
+// 30,000 persons costs no more than a short one), never narrower than the field and never wider
+// than the screen.
+int suggestionWidth(const QComboBox* combo, const QAbstractItemModel* rows, const QAbstractItemView* popup)
+{
+    const QFontMetrics fm(popup->font());
+    int widest = 0;
+    const int n = std::min(rows->rowCount(), 400);
+    for (int r = 0; r < n; ++r)
+        widest = std::max(widest, fm.horizontalAdvance(rows->index(r, 0).data().toString()));
+    const QScrollBar* bar = popup->verticalScrollBar();
+    int width = widest + 2 * popup->frameWidth() + (bar ? bar->sizeHint().width() : 0) + 2 * fm.averageCharWidth();
+    const QScreen* screen = combo->screen();
+    const int limit = screen ? screen->availableGeometry().width() : width;
+    return std::clamp(width, std::min(combo->width(), limit), limit);
+}
+
 } // namespace
 
 void makeSearchable(QComboBox* combo)
 {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // Enter in the edit keeps the row the suggestion list gave; looking the text up again would
+    // take the first of two namesakes.
+    combo->setDuplicatesEnabled(true);
     auto* completer = new QCompleter(combo);
     auto* filter = new TurkishContainsFilter(completer);
     filter->setSourceModel(combo->model());
     completer->setModel(filter);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    // The combo box maps a picked suggestion back to its own row (through the completer's models)
+    // and reports it as activated; nothing else needs to listen to the completer.
     combo->setCompleter(completer);
-    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, filter, [filter, completer](const QString& text) {
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, filter, [combo, filter, completer](const QString& text) {
         filter->setNeedle(text);
-        completer->complete();
+        const int width = suggestionWidth(combo, filter, completer->popup());
+        completer->complete(QRect(0, 0, width, combo->height()));
     });
-    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), combo,
-                     [combo, filter](const QModelIndex& index) {
-                         const QModelIndex source = filter->mapToSource(index);
-                         if (source.isValid()) {
-                             combo->setCurrentIndex(source.row());
-                             emit combo->activated(source.row());
-                         }
-                     });
 }
 
 DbLookupCombo::DbLookupCombo(Dataset* dataset, const QString& keyField, Dataset* listDataset, const QString& listKeyField,
@@ -370,6 +404,13 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w->parentWidget()))
             return false;
+        // A focused push button does what it says ("Bul" searches) instead of passing the focus on;
+        // check boxes keep Space for their tick and pass the focus on like the edits.
+        if (auto* button = qobject_cast<QAbstractButton*>(w); button && !button->isCheckable()) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->view()->isVisible())
             return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

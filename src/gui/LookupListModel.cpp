@@ -1,5 +1,7 @@
 #include "gui/LookupListModel.h"
 
+#include "common/PersonChoice.h"
+
 namespace orv::gui {
 
 using db::Dataset;
@@ -52,6 +54,9 @@ void LookupListModel::bindFields()
 {
     m_key = m_list ? m_list->fieldIndex(m_keyName) : -1;
     m_text = m_list ? m_list->fieldIndex(m_textName) : -1;
+    m_name = m_list ? m_list->fieldIndex(QStringLiteral("ADSOYAD")) : -1;
+    m_father = m_list ? m_list->fieldIndex(QStringLiteral("BABAAD")) : -1;
+    m_tc = m_list ? m_list->fieldIndex(QStringLiteral("TC_KIMLIK_NO")) : -1;
 }
 
 int LookupListModel::rowCount(const QModelIndex& parent) const
@@ -72,6 +77,11 @@ QVariant LookupListModel::data(const QModelIndex& index, int role) const
         return m_text >= 0 ? m_list->value(row, m_text).toString() : QString();
     case Qt::UserRole:
         return m_key >= 0 ? m_list->value(row, m_key).toString() : QString();
+    case ChoiceTextRole:
+        if (m_name >= 0 && m_father >= 0 && m_tc >= 0)
+            return personChoiceText(m_list->value(row, m_name).toString(), m_list->value(row, m_father).toString(),
+                                    m_list->value(row, m_tc).toString());
+        return m_text >= 0 ? m_list->value(row, m_text).toString() : QString();
     default:
         return {};
     }

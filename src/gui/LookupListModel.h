@@ -6,6 +6,9 @@
 // change, so following the current record is not a scan of the list.
 // One model per (dataset, key field, text field) is shared by every combo on it; it is a child of
 // the dataset and lives as long as it.
+// A person list (one with ADSOYAD, BABAAD and TC_KIMLIK_NO beside its text) also gives, under
+// ChoiceTextRole, the name with the father's name and the identity number: what a suggestion
+// list shows so that namesakes can be told apart.
 
 #include "db/Dataset.h"
 
@@ -18,6 +21,8 @@ namespace orv::gui {
 class LookupListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    static constexpr int ChoiceTextRole = Qt::UserRole + 10;
+
     static LookupListModel* shared(db::Dataset* list, const QString& keyField, const QString& textField);
 
     // The model row of a key; 0 (the empty choice) when the key is null or not in the list.
@@ -37,6 +42,9 @@ private:
     QString m_textName;
     int m_key = -1;
     int m_text = -1;
+    int m_name = -1;
+    int m_father = -1;
+    int m_tc = -1;
     mutable QHash<QString, int> m_index;
     mutable bool m_indexed = false;
 };

@@ -355,6 +355,7 @@ void ReportPreview::print()
         return;
     }
     PrinterSink printer(this);
+    printer.setPdfFallback([this] { onSavePdfClicked(); });
     printer.output(m_doc, messenger());
 }
 

@@ -6,14 +6,45 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace orv::gui {
+
+QString PrinterSink::noPrinterText()
+{
+    return QStringLiteral("Yazıcıya yazdırılamadı: bu bilgisayarda kurulu yazıcı yok.");
+}
+
+QString PrinterSink::refusedText(const QString& printerName)
+{
+    if (printerName.trimmed().isEmpty())
+        return QStringLiteral("Yazıcıya yazdırılamadı: yazıcı işi kabul etmedi.");
+    return QStringLiteral("Yazıcıya yazdırılamadı: \"%1\" yazıcısı işi kabul etmedi.").arg(printerName);
+}
+
+QString PrinterSink::pdfOfferQuestion()
+{
+    return QStringLiteral("Sayfalar yazıcı yerine PDF dosyası olarak kaydedilsin mi?");
+}
+
+bool PrinterSink::fail(const QString& reason, Messenger& messenger)
+{
+    messenger.error(reason);
+    if (m_pdfFallback && messenger.ask(pdfOfferQuestion()))
+        m_pdfFallback();
+    return false;
+}
 
 bool PrinterSink::output(const reports::Document& document, Messenger& messenger)
 {
     if (document.pages.empty()) {
         messenger.warning(QStringLiteral("Yazdırılacak sayfa yok."));
         return false;
+    }
+    if (m_outputFile.isEmpty()) {
+        const bool anyPrinter = m_anyPrinter ? m_anyPrinter() : !QPrinterInfo::availablePrinters().isEmpty();
+        if (!anyPrinter)
+            return fail(noPrinterText(), messenger);
     }
     QPrinter printer(QPrinter::HighResolution);
     const reports::Page& first = document.pages.front();
@@ -48,10 +79,8 @@ bool PrinterSink::output(const reports::Document& document, Messenger& messenger
             return false;
     }
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        messenger.error(QStringLiteral("Yazıcıya yazdırılamadı: %1").arg(printer.printerName()));
-        return false;
-    }
+    if (!painter.begin(&printer))
+        return fail(refusedText(printer.printerName()), messenger);
     int from = printer.fromPage();
     int to = printer.toPage();
     if (from <= 0)
@@ -61,16 +90,13 @@ bool PrinterSink::output(const reports::Document& document, Messenger& messenger
     const double pxPerMm = printer.resolution() / 25.4;
     for (int i = from; i <= to; ++i) {
         if (i > from && !printer.newPage()) {
-            messenger.error(QStringLiteral("Yazıcıya yazdırılamadı: %1").arg(printer.printerName()));
             painter.end();
-            return false;
+            return fail(refusedText(printer.printerName()), messenger);
         }
         reports::paintPage(painter, document.pages[size_t(i - 1)], pxPerMm, document.pageCount());
     }
-    if (!painter.end()) {
-        messenger.error(QStringLiteral("Yazıcıya yazdırılamadı: %1").arg(printer.printerName()));
-        return false;
-    }
+    if (!painter.end())
+        return fail(refusedText(printer.printerName()), messenger);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/forms/Screenshot.h"
 
 #include "app/forms/UnitMain.h"
+#include "common/AccessKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,7 +31,7 @@ void settle()
 QMenu* findMenu(TForm1& form, const QString& name)
 {
     for (QAction* a : form.menuBar()->actions())
-        if (a->menu() && (a->text() == name || a->menu()->objectName() == name))
+        if (a->menu() && (withoutAccessKey(a->text()) == name || a->menu()->objectName() == name))
             return a->menu();
     return nullptr;
 }

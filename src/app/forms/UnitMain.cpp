@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/forms/UnitSkin.h"
 #include "db/DataModule.h"
+#include "common/AccessKeys.h"
 #include "common/Choice.h"
 #include "gui/ProgressPanel.h"
 #include "gui/ScreenClose.h"
@@ -86,6 +87,14 @@ TForm1::TForm1(AppContext& ctx, const ScreenRegistry& screens, const reports::Re
 
     buildMenus();
     buildWindowMenu();
+    // Ctrl+F4 closes the active child window, as in every desktop program with child windows (it
+    // asks first when the screen has pending edits).
+    auto* closeChild = new QAction(QStringLiteral("Pencereyi Kapat"), this);
+    closeChild->setObjectName(QStringLiteral("PencereyiKapat"));
+    closeChild->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    closeChild->setShortcutContext(Qt::WindowShortcut);
+    connect(closeChild, &QAction::triggered, m_mdi, &QMdiArea::closeActiveSubWindow);
+    addAction(closeChild);
     refreshActions();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &TForm1::onSubWindowActivated);
 
@@ -138,24 +147,33 @@ QAction* TForm1::makeSwitch(const MenuEntry& entry)
 
 void TForm1::buildMenus()
 {
+    // Alt+letter reaches every menu and, inside an open menu, every shown entry; the letters are
+    // chosen here so the menu data keeps the captions as the user reads them.
+    QString barKeys;
     for (const Menu& m : mainMenu()) {
-        QMenu* menu = menuBar()->addMenu(m.caption);
+        QMenu* menu = menuBar()->addMenu(withAccessKey(m.caption, barKeys));
         menu->setObjectName(m.name);
+        QString entryKeys;
         for (const MenuEntry& e : m.entries) {
             switch (e.kind) {
             case MenuEntry::Kind::Separator:
                 menu->addSeparator();
                 break;
-            case MenuEntry::Kind::Switch:
-                menu->addAction(makeSwitch(e));
+            case MenuEntry::Kind::Switch: {
+                QAction* a = makeSwitch(e);
+                a->setText(withAccessKey(e.caption, entryKeys));
+                menu->addAction(a);
                 break;
+            }
             case MenuEntry::Kind::Action: {
                 QAction* a = makeAction(e);
                 a->setProperty("orvMenu", m.name);
                 // A hidden entry is an action of the window but not an item of its menu: Qt
                 // disables invisible actions, and a screen or a script must still reach it.
-                if (!e.hidden)
+                if (!e.hidden) {
+                    a->setText(withAccessKey(e.caption, entryKeys));
                     menu->addAction(a);
+                }
                 break;
             }
             }

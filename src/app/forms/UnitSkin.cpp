@@ -6,13 +6,24 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QWidget>
 #include <memory>
 
 namespace orv::app {
 
 void applySkinStyleSheet(const QString& styleSheet)
 {
+    if (qApp->styleSheet() == styleSheet)
+        return;
+    // Re-polishing every widget of the open screens takes a moment on a large work area; the
+    // windows are painted in the new skin right after it, not when the event loop gets round to
+    // them, so no screen stays half painted (or blank where the skin dialog was).
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     qApp->setStyleSheet(styleSheet);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+    QApplication::restoreOverrideCursor();
 }
 
 QString applyConfiguredSkin()
@@ -41,6 +52,7 @@ void onSkinSec(app::ScreenEnv& env)
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     const QString path = dialog->selectedFiles().constFirst();
+    dialog.reset(); // gone before the new skin is put on every widget
     const SkinChoice choice = chooseSkin(path);
     if (!choice.ok) {
         env.ctx.messenger.error(choice.error);

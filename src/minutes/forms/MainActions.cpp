@@ -5,6 +5,7 @@
 #include "app/forms/DataScreens.h"
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
+#include "gui/ScreenKeys.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <QMdiArea>
+#include <QPointer>
 #include <QToolButton>
 
 namespace orv::minutes {
@@ -79,8 +81,12 @@ protected:
         if (!ds || !ds->isActive()) // an open cell editor gets its keys itself
             return false;
         if (m_insert && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
-            if (ds->checkBrowseMode())
-                ds->append();
+            if (ds->checkBrowseMode() && ds->append()) {
+                // A new row is keyed from its first column.
+                QTableView* view = m_grid->view();
+                view->setCurrentIndex(m_grid->model()->index(ds->currentRow(), 0));
+                view->setFocus(Qt::OtherFocusReason);
+            }
             return true;
         }
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
@@ -153,6 +159,21 @@ QWidget* menuBlock(QWidget* strip, db::Dataset* parsel, QLabel** aktif, QWidget*
     active->addStretch(1);
     v->addLayout(active);
     return bar;
+}
+
+void addParcelStepKeys(QWidget* screen, db::Dataset* parsel)
+{
+    const QPointer<db::Dataset> p(parsel);
+    auto step = [p](bool forward) {
+        if (!p || !p->isActive() || !p->checkBrowseMode())
+            return;
+        if (forward)
+            p->next();
+        else
+            p->prior();
+    };
+    gui::addScreenKey(screen, QKeySequence(Qt::CTRL | Qt::Key_PageDown), [step] { step(true); });
+    gui::addScreenKey(screen, QKeySequence(Qt::CTRL | Qt::Key_PageUp), [step] { step(false); });
 }
 
 void installRowKeys(gui::DatasetGrid* grid, Messenger& messenger, bool insert)

@@ -50,6 +50,10 @@ QString blockParcelText(db::Dataset* parsel);
 // `scale`) and a first/prior/next/last navigator on the parcels. Returns bar.
 QWidget* menuBlock(QWidget* strip, db::Dataset* parsel, QLabel** aktif, QWidget* bar, double scale);
 
+// Ctrl+Page Down / Ctrl+Page Up of the minutes screens: the next or the prior parcel (a pending
+// edit of the parcel is posted first; a refused one keeps the parcel).
+void addParcelStepKeys(QWidget* screen, db::Dataset* parsel);
+
 // Rows from the keyboard in a grid: Insert adds a row (when `insert`), Ctrl+Delete deletes the
 // current one after "Kayıt silinsin mi?" is answered yes.
 void installRowKeys(gui::DatasetGrid* grid, Messenger& messenger, bool insert);

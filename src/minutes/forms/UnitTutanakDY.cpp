@@ -5,6 +5,7 @@
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "gui/DbWidgets.h"
+#include "gui/ScreenKeys.h"
 #include "app/forms/MdiChild.h"
 #include "app/ScreenRegistry.h"
 #include "minutes/MinutesClearing.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -168,11 +168,11 @@ TFrmTutanakDY::TFrmTutanakDY(AppContext& ctx, QWidget* mainWindow, QWidget* pare
     v->addWidget(m_tabs, 1);
 
     // F3 and F9 lead back to the minutes screen's users and parcel tabs.
-    for (int k : {int(Qt::Key_F3), int(Qt::Key_F9)}) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, &QWidget::close);
-    }
+    // Esc with nothing pending does the same.
+    for (int k : {int(Qt::Key_F3), int(Qt::Key_F9)})
+        gui::addScreenKey(this, QKeySequence(k), [this] { close(); });
+    gui::installEscapeCancel(this, [this] { close(); });
+    addParcelStepKeys(this, m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr);
     if (db::Dataset* p = m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr) {
         connect(p, &db::Dataset::currentChanged, this, [this] {
             updateTabs();

@@ -11,8 +11,12 @@
 #include "minutes/MinutesEntry.h"
 #include "minutes/forms/MainActions.h"
 #include "gui/RecordViewDialog.h"
+#include "gui/ScreenKeys.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QPainter>
 #include <QComboBox>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -80,6 +84,20 @@ private:
     QString m_field;
 };
 
+// The "Ölü" column: a cell whose background the grid's hook painted keeps it on the current row
+// too, where the selection colour would otherwise cover the mark.
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant mark = index.data(Qt::BackgroundRole);
+        if (mark.canConvert<QColor>() && mark.value<QColor>().isValid())
+            painter->fillRect(option.rect.adjusted(2, 2, -2, -2), mark.value<QColor>());
+    }
+};
+
 bool sameOrder(QString a, QString b)
 {
     a.remove(QLatin1Char(' '));
@@ -110,27 +128,26 @@ TFrmTutanakPage::TFrmTutanakPage(AppContext& ctx, QWidget* mainWindow, QWidget* 
             onUsersTabShown();
     });
 
-    // Local keys.
-    auto key = [this](int k, std::function<void()> fn) {
-        auto* s = new QShortcut(QKeySequence(k), this);
-        s->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(s, &QShortcut::activated, this, std::move(fn));
-    };
+    // Local keys, from wherever the focus is in this window.
+    auto key = [this](QKeySequence k, std::function<void()> fn) { gui::addScreenKey(this, k, std::move(fn)); };
     key(Qt::Key_F3, [this] {
         m_tabs->setCurrentIndex(1);
-        m_malikGrid->view()->setFocus();
+        m_malikGrid->view()->setFocus(Qt::ShortcutFocusReason);
     });
     key(Qt::Key_F4, [this] { onDetay(); });
     key(Qt::Key_F9, [this] {
         m_tabs->setCurrentIndex(0);
-        m_ada->setFocus();
+        m_ada->setFocus(Qt::ShortcutFocusReason);
     });
     key(Qt::Key_F10, [this] {
         if (db::Dataset* p = ds(QStringLiteral("Parsel")); p && p->checkBrowseMode())
             p->append();
         m_tabs->setCurrentIndex(0);
-        m_ada->setFocus();
+        m_ada->setFocus(Qt::ShortcutFocusReason);
     });
+    // The next and the prior parcel without leaving the field being keyed.
+    addParcelStepKeys(this, ds(QStringLiteral("Parsel")));
+    gui::installEscapeCancel(this);
 
     if (db::Dataset* p = ds(QStringLiteral("Parsel"))) {
         connect(p, &db::Dataset::currentChanged, this, [this] { updateHeader(); });
@@ -162,7 +179,29 @@ TFrmTutanakPage::TFrmTutanakPage(AppContext& ctx, QWidget* mainWindow, QWidget* 
     // A day of keying: Tab leaves every memo instead of being typed into it.
     for (gui::DbMemo* m : findChildren<gui::DbMemo*>())
         m->setTabChangesFocus(true);
+    assignButtonKeys();
 }
+
+void TFrmTutanakPage::assignButtonKeys()
+{
+    // The menu strip and the buttons outside the tabs first; a tab's buttons only work while it
+    // is shown, so each tab may reuse the letters of the others.
+    QString taken = gui::menuBarAccessKeys(m_main);
+    QList<QAbstractButton*> outside;
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (!m_tabs->isAncestorOf(b) && !qobject_cast<QCheckBox*>(b))
+            outside << b;
+    gui::assignAccessKeys(outside, taken);
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        QString tabTaken = taken;
+        QList<QAbstractButton*> onTab;
+        for (QAbstractButton* b : m_tabs->widget(i)->findChildren<QAbstractButton*>())
+            if (!qobject_cast<QCheckBox*>(b))
+                onTab << b;
+        gui::assignAccessKeys(onTab, tabTaken);
+    }
+}
+
 
 TFrmTutanakPage::~TFrmTutanakPage()
 {
@@ -434,6 +473,8 @@ QWidget* TFrmTutanakPage::buildUsersTab()
     m_malikGrid->model()->setCellHook([this](const db::Dataset& d, int row, int column, gui::CellStyle& s) {
         if (column != 4)
             return;
+        // The column is bound to the person only to find the mark; the id itself is never shown.
+        s.text = QString();
         if (m_deceased.contains(d.value(row, QStringLiteral("KISI_ID")).toLongLong())) {
             s.background = QColor(Qt::red);
             s.foreground = QColor(Qt::red);
@@ -447,6 +488,8 @@ QWidget* TFrmTutanakPage::buildUsersTab()
         else if (c == 1 || c == 2)
             runMainAction(QStringLiteral("PayGir"));
     });
+    m_malikGrid->view()->setItemDelegateForColumn(4, new MarkDelegate(m_malikGrid->view()));
+    installRowKeys(m_malikGrid, m_ctx.messenger, true);
     m_grids << m_malikGrid;
     uv->addWidget(m_malikGrid, 1);
     auto* un = new QHBoxLayout;
@@ -656,6 +699,9 @@ void TFrmTutanakPage::onBul()
         minutes::findParcel(*p, m_araAda->value(), m_araParsel->value());
     m_araAda->setValue(0);
     m_araParsel->setValue(0);
+    // Ready for the next block/parcel to look for.
+    if (m_araAda->isVisible())
+        m_araAda->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmTutanakPage::onHesapla()

@@ -79,6 +79,7 @@ private:
     void runMainAction(const QString& name);
     void openRecordText(const QString& caption, const QString& field, const QString& label);
     void onUsersTabShown();
+    void assignButtonKeys();
     void onParcelTitleClicked(int column);
     void showSortMark();
     void updateHeader();

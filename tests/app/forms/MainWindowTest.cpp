@@ -1,6 +1,7 @@
 // The main window: menu captions and order, hidden entries, switches, named actions and keys,
 // screens enabled only when registered, the window menu.
 #include "app/forms/UnitMain.h"
+#include "common/AccessKeys.h"
 #include "common/AppState.h"
 #include "support/ProgramReports.h"
 #include "support/ProgramScreens.h"
@@ -60,14 +61,14 @@ QStringList visibleCaptions(QMenu* menu)
     QStringList out;
     for (QAction* a : menu->actions())
         if (a->isVisible() && !a->isSeparator())
-            out << a->text();
+            out << withoutAccessKey(a->text());
     return out;
 }
 
 QMenu* topMenu(app::TForm1& form, const QString& caption)
 {
     for (QAction* a : form.menuBar()->actions())
-        if (a->text() == caption)
+        if (withoutAccessKey(a->text()) == caption)
             return a->menu();
     return nullptr;
 }
@@ -82,7 +83,7 @@ TEST(MainWindow, TitleStateAndMenuBar)
     EXPECT_NE(qobject_cast<QMdiArea*>(s.form.centralWidget()), nullptr);
     QStringList bar;
     for (QAction* a : s.form.menuBar()->actions())
-        bar << a->text();
+        bar << withoutAccessKey(a->text());
     EXPECT_EQ(bar, (QStringList{QStringLiteral("Dosya"), QStringLiteral("Kayıt İşlemleri"), QStringLiteral("Listeler"),
                                 QStringLiteral("Raporlar"), QStringLiteral("Dokümanlar"), QStringLiteral("Yardım")}));
     EXPECT_TRUE(s.state.projectPath.endsWith(QStringLiteral("tesis.tkdb")));
@@ -189,7 +190,7 @@ TEST(MainWindow, NamedActionsAndTheirKeys)
         ASSERT_NE(a, nullptr) << c.name;
         EXPECT_EQ(a->objectName(), QString::fromUtf8(c.name));
         if (c.caption) {
-            EXPECT_EQ(a->text(), QString::fromUtf8(c.caption)) << c.name;
+            EXPECT_EQ(withoutAccessKey(a->text()), QString::fromUtf8(c.caption)) << c.name;
         }
         EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromUtf8(c.key))) << c.name;
         if (*c.key) {
