@@ -142,21 +142,16 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
             unit = num(r.natureUnit); // an empty unit value counts 0; a missing nature row keeps the typed value
         const ParcelFeeResult fee = bulkParcelFee(r.in, unit, options, rates);
 
-        QVariantMap values;
-        values[QStringLiteral("ID")] = r.id;
-        values[QStringLiteral("BIRIM_M2")] = fee.unitValue;
-        values[QStringLiteral("HARCA_ESAS_DEGER")] = fee.base;
-        values[QStringLiteral("TUTAR")] = fee.amount;
-        values[QStringLiteral("MUAF")] = fee.exempt ? 1 : 0;
-        values[QStringLiteral("HARC_ORANI")] = fee.rate;
-        values[QStringLiteral("HAZIR_BULUNAN")] = fee.rateFromTable ? QVariant(fee.ownerPresent ? 1 : 0) : r.present;
         // A parcel left without a rate (an exempt one) takes the default of the parcel post.
-        if (const auto rate = db::rules::defaultFeeRate(fee.rate, rates.bilmTapulusuz))
-            values[QStringLiteral("HARC_ORANI")] = *rate;
+        const double rate = db::rules::defaultFeeRate(fee.rate, rates.bilmTapulusuz).value_or(fee.rate);
         update.reset();
-        update.bindAll({values.value(QStringLiteral("BIRIM_M2")), values.value(QStringLiteral("HARCA_ESAS_DEGER")),
-                        values.value(QStringLiteral("TUTAR")), values.value(QStringLiteral("MUAF")),
-                        values.value(QStringLiteral("HARC_ORANI")), values.value(QStringLiteral("HAZIR_BULUNAN")), r.id});
+        update.bindDouble(1, fee.unitValue).bindDouble(2, fee.base).bindDouble(3, fee.amount);
+        update.bindInt64(4, fee.exempt ? 1 : 0).bindDouble(5, rate);
+        if (fee.rateFromTable)
+            update.bindInt64(6, fee.ownerPresent ? 1 : 0);
+        else
+            update.bind(6, r.present);
+        update.bindInt64(7, r.id);
         update.exec();
         ++result.computed;
         progress.step();

@@ -147,9 +147,7 @@ void caseMap(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 int collateTr(void*, int n1, const void* p1, int n2, const void* p2)
 {
-    const QStringView a(static_cast<const char16_t*>(p1), n1 / 2);
-    const QStringView b(static_cast<const char16_t*>(p2), n2 / 2);
-    return turkish::collate(a, b);
+    return turkish::collateUtf8(static_cast<const char*>(p1), n1, static_cast<const char*>(p2), n2);
 }
 
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -181,7 +179,7 @@ int addSqlFunctions(sqlite3* db)
     keep(add(db, "DATESERIAL", 3, dateSerial));
     keep(add(db, "TR_UPPER", 1, caseMap<true>));
     keep(add(db, "TR_LOWER", 1, caseMap<false>));
-    keep(sqlite3_create_collation_v2(db, "TR", SQLITE_UTF16_ALIGNED, nullptr, collateTr, nullptr));
+    keep(sqlite3_create_collation_v2(db, "TR", SQLITE_UTF8, nullptr, collateTr, nullptr));
     return rc;
 }
 

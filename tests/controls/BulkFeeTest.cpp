@@ -284,3 +284,31 @@ TEST(BulkFee, CommandLineRunsWithTheScreensMessages)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("Yuvarlatma İşlemi Tamamlandı."))) << r.out.toStdString();
 }
+
+// The run writes numbers as numbers: amounts and rates as reals, flags as integers, and a presence
+// it does not decide stays exactly as stored.
+TEST(BulkFee, WrittenValuesKeepTheirStorageClasses)
+{
+    FeeProject p;
+    p.conn.execute(QStringLiteral("UPDATE PARSEL SET HAZIR_BULUNAN = 'E' WHERE ID = 3"));
+    BulkFeeRequest req;
+    req.all = true;
+    req.unitValue = 10;
+    ASSERT_TRUE(runBulkFee(p.conn, req, p.state, p.messenger, p.progress).ok);
+    const auto kinds = [&](int id) {
+        QStringList out;
+        p.conn.forEach(QStringLiteral("SELECT typeof(BIRIM_M2), typeof(HARCA_ESAS_DEGER), typeof(TUTAR), typeof(MUAF), "
+                                      "typeof(HARC_ORANI), typeof(HAZIR_BULUNAN) FROM PARSEL WHERE ID = ?"),
+                       {id}, [&](db::Statement& st) {
+                           for (int c = 0; c < 6; ++c)
+                               out << st.text(c);
+                       });
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(kinds(1), QStringLiteral("real real real integer real integer"));
+    EXPECT_EQ(kinds(3), QStringLiteral("real real real integer real text"));
+    EXPECT_EQ(p.fee(3).present.toString(), QStringLiteral("E"));
+    // The exempt parcel without a rate takes the untitled-absent rate of the HARC row.
+    EXPECT_EQ(kinds(4), QStringLiteral("real real real integer real null"));
+    EXPECT_DOUBLE_EQ(p.fee(4).rate, 4);
+}
