@@ -124,7 +124,7 @@ TEST_F(Deeds, OwnerDeedsAndTheirFilter)
          &doc);
     EXPECT_EQ(doc.pageCount(), 4);
     c.execute(QStringLiteral("UPDATE MALIK SET PAY = 2 WHERE ID = 1"));
-    const QString shared = dump(QStringLiteral("TapuMaho"), {}, &doc);
+    dump(QStringLiteral("TapuMaho"), {}, &doc);
     EXPECT_EQ(doc.pageCount(), 11); // the one "TAM" owner row is left out
     // Not whole numbers: refused, nothing printed.
     const reports::ReportRegistry::Entry* e = test::sharedProgramReports().find(QStringLiteral("RPTAPUTEK"));

@@ -132,7 +132,7 @@ bool TFrmTapuSenet::onOk()
 
 void registerTapuSenetScreens(app::ScreenRegistry& registry)
 {
-    registry.add(QStringLiteral("TapuSenedi"), [](app::ScreenEnv& env) {
+    registry.add(QStringLiteral("TFrmTapuSenet"), [](app::ScreenEnv& env) {
         if (!env.ctx.dm || !env.ctx.dm->isConnected())
             return;
         TFrmTapuSenet dialog(env, env.mainWindow);

@@ -1,5 +1,5 @@
 // "delivery": builds the hand-over table TESLIM and prints its counts; the demo part with the
-// hand-over list and the two minutes delivery registers of a sample area.
+// hand-over list, the two minutes delivery registers and title deeds of a sample area.
 #include "CmdDemo.h"
 #include "Commands.h"
 
@@ -58,11 +58,14 @@ QStringList writeDeliverySamples(const QDir& dir, Context& ctx)
     if (!delivery::buildDeliveryTable(c, ctx.progress))
         throw std::runtime_error("Teslim listesi hazırlanamadı.");
     QStringList written{QStringLiteral("teslim_ornek.tkdb")};
-    for (const QString& name : {delivery::deliveryListName(), delivery::userRegisterName(), delivery::treasuryRegisterName()}) {
+    // The hand-over prints, and the title deeds of the first block (one per owner of each parcel).
+    const QString firstBlock = c.scalar(QStringLiteral("SELECT MIN(ADA) FROM PARSEL")).toString();
+    for (const QString& name : {delivery::deliveryListName(), delivery::userRegisterName(), delivery::treasuryRegisterName(),
+                                QStringLiteral("RPTAPU1")}) {
         const reports::ReportRegistry::Entry* entry = ctx.reports.find(name);
         if (!entry)
             throw std::runtime_error(QStringLiteral("Rapor kayıtlı değil: %1").arg(name).toStdString());
-        reports::ReportEnv env{c, nullptr, {}};
+        reports::ReportEnv env{c, nullptr, {{QStringLiteral("BLOCKS"), firstBlock}}};
         std::unique_ptr<reports::Report> report = entry->build(env);
         const QString file = QStringLiteral("teslim_%1.pdf").arg(name.toLower());
         if (!reports::printToPdf(*report, dir.filePath(file), ctx.messenger, ctx.progress))
@@ -84,7 +87,7 @@ void registerDeliveryCommands(CommandTable& table)
 
 void registerDeliveryDemo(DemoParts& parts)
 {
-    parts.add(DemoPart{QStringLiteral("Teslim listeleri"), 75, writeDeliverySamples});
+    parts.add(DemoPart{QStringLiteral("Teslim listeleri ve tapu senedi"), 75, writeDeliverySamples});
 }
 
 } // namespace orv::cli

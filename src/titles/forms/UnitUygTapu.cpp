@@ -78,9 +78,9 @@ TFrmUygTapu::TFrmUygTapu(app::ScreenEnv& env, bool searchOpen, QWidget* parent) 
     m_search->setObjectName(QStringLiteral("PnlKayitAra"));
     m_search->setFixedWidth(250);
     auto* sv = new QVBoxLayout(m_search);
-    auto* ownerBox = new QGroupBox(QStringLiteral("Malik Ara"), m_search);
-    auto* of = new QFormLayout(ownerBox);
-    m_owner = new QComboBox(ownerBox);
+    auto* ownerGroup = new QGroupBox(QStringLiteral("Malik Ara"), m_search);
+    auto* of = new QFormLayout(ownerGroup);
+    m_owner = new QComboBox(ownerGroup);
     m_owner->setObjectName(QStringLiteral("CmbMalik"));
     m_owner->setEditable(true);
     m_owner->setInsertPolicy(QComboBox::NoInsert);
@@ -93,10 +93,10 @@ TFrmUygTapu::TFrmUygTapu(app::ScreenEnv& env, bool searchOpen, QWidget* parent) 
     m_owner->setCurrentIndex(m_owner->findText(S("T.C. MALİYE HAZİNESİ . ."), Qt::MatchStartsWith));
     m_owner->setEditText(S("T.C. MALİYE HAZİNESİ . ."));
     of->addRow(QStringLiteral("Adı"), m_owner);
-    auto* findOwnerBtn = new QPushButton(QStringLiteral("Bul"), ownerBox);
+    auto* findOwnerBtn = new QPushButton(QStringLiteral("Bul"), ownerGroup);
     findOwnerBtn->setObjectName(QStringLiteral("BtnMalikBul"));
     of->addRow(findOwnerBtn);
-    sv->addWidget(ownerBox);
+    sv->addWidget(ownerGroup);
     auto* refBox = new QGroupBox(QStringLiteral("Kayıt Ara"), m_search);
     auto* rf = new QFormLayout(refBox);
     m_cilt = new QLineEdit(refBox);

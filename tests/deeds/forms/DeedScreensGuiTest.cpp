@@ -86,7 +86,7 @@ TEST_F(DeedScreens, SurveyFolderListsTheBlocks)
     screen.blockList()->item(1)->setCheckState(Qt::Checked);
     EXPECT_EQ(screen.tickedBlocks(), QList<int>{102});
     EXPECT_NE(env.screen(QStringLiteral("RPFEN")), nullptr);
-    EXPECT_NE(env.screen(QStringLiteral("TapuSenedi")), nullptr);
+    EXPECT_NE(env.screen(QStringLiteral("TFrmTapuSenet")), nullptr); // the class of "TapuSenedi"
     EXPECT_NE(env.screen(QStringLiteral("RPKARTEKS")), nullptr);
 }
 
