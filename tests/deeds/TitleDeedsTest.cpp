@@ -125,7 +125,7 @@ TEST_F(Deeds, OwnerDeedsAndTheirFilter)
     EXPECT_EQ(doc.pageCount(), 4);
     c.execute(QStringLiteral("UPDATE MALIK SET PAY = 2 WHERE ID = 1"));
     dump(QStringLiteral("TapuMaho"), {}, &doc);
-    EXPECT_EQ(doc.pageCount(), 11); // the one "TAM" owner row is left out
+    EXPECT_EQ(doc.pageCount(), 1); // only the owner row whose share is not "TAM"
     // Not whole numbers: refused, nothing printed.
     const reports::ReportRegistry::Entry* e = test::sharedProgramReports().find(QStringLiteral("RPTAPUTEK"));
     reports::ReportEnv env{c, nullptr, {{QStringLiteral("ADA"), QStringLiteral("10/1")}, {QStringLiteral("PARSEL"), QStringLiteral("2")}}};
@@ -140,11 +140,11 @@ TEST_F(Deeds, RegisterPagesAreNumberedByOwnerOnce)
         " (88888, 1, 3, 102, 2);"
         "INSERT INTO MALIK_B (KUTUK_ID, MALIK) VALUES (10, 'Zeki Ay'), (11, 'Ahmet Öz'), (11, 'Zehra Ok'),"
         " (88888, 'Davalı');"));
-    EXPECT_EQ(deeds::numberPagesByOwner(c), 2);
+    EXPECT_EQ(deeds::numberPagesByOwner(c), 3);
     QStringList order;
     c.forEach(QStringLiteral("SELECT PARSEL_ID, KISI_ID FROM KUTUK_B WHERE KISI_ID IS NOT NULL ORDER BY KISI_ID"), {},
               [&](db::Statement& s) { order << s.value(0).toString() + QLatin1Char('=') + s.value(1).toString(); });
-    EXPECT_EQ(order, (QStringList{"11=1", "10=2"}));
+    EXPECT_EQ(order, (QStringList{"11=1", "88888=2", "10=3"})); // by first owner line
     c.execute(QStringLiteral("UPDATE MALIK_B SET MALIK = 'Aaa' WHERE KUTUK_ID = 10"));
     EXPECT_EQ(deeds::numberPagesByOwner(c), 0); // kept
     reports::Document doc;

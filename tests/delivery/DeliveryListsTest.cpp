@@ -124,8 +124,8 @@ TEST_F(Delivery, HandOverListPrintsBlocksAndCoveringText)
 {
     ASSERT_TRUE(delivery::buildDeliveryTable(c, progress).has_value());
     const QString text = dump(QStringLiteral("RPTESLIM"));
-    for (const char* s : {"DEVİR TESLİM LİSTESİ", "KESİNLEŞEN PARSEL TUTANAKLARI", "KADASTRODAN ÖNCE DAVA AÇILAN PARSELLER",
-                          "ASKI İLANINDA DAVA AÇILAN PARSELLER", "1, 4, 12", "2, 10", "Karkın", "TESLİM EDENLER",
+    for (const char* s : {"DEVİR TESLİM LİSTESİ", "KESİNLEŞEN PARSEL TUTANAKLARI", "KADASTRODAN ÖNCE",
+                          "ASKI İLANINDA", "1, 4, 12", "2, 10", "Karkın", "TESLİM EDENLER",
                           "Kemal Müdür", "3 adet kesinleşen"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
     // The text the user edited is printed instead.

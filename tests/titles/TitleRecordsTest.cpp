@@ -99,6 +99,8 @@ TEST_F(TitleApply, RepeatQuestionBothWays)
     c().execute(QStringLiteral("UPDATE TAPU_GELEN SET UYGULANDI = 1 WHERE ID = 4"));
     // No: nothing written.
     select(101, 1, 4);
+    p.dm.ds(QStringLiteral("Tapu_Uyg")).refresh();
+    ASSERT_TRUE(p.dm.ds(QStringLiteral("Tapu_Uyg")).locate(QStringLiteral("ID"), 4));
     p.messenger.queueAnswers({false});
     EXPECT_EQ(titles::applyTitleRecord(p.dm, p.messenger).outcome, titles::ApplyOutcome::Declined);
     EXPECT_EQ(p.messenger.texts(), QStringList{titles::reapplyQuestion()});
@@ -205,7 +207,7 @@ TEST_F(TitleApply, ListsOfRecordsNotApplied)
     const QString wide = dump("RepUygTapu");
     for (const char* s : {"UYGULANAMAYAN TAPU KAYITLARI", "LİSTESİ", "ZABIT DEFTERİNDEKİ", "ÇALIŞMA DEFTERİNDEKİ",
                           "Yüzölçümü", "Uygulanamama Nedenleri", "Yeri belirsiz", "Mükerrer", "Ali Yılmaz Hasan",
-                          "imza altına alınmıştır", "Muhtar"})
+                          "kadastrosuna başlanan", "Muhtar"})
         EXPECT_TRUE(wide.contains(QString::fromUtf8(s))) << s;
     EXPECT_EQ(wide.count(QStringLiteral("\"Bilirkişi\"")), 6);
     EXPECT_FALSE(wide.contains(QStringLiteral("Mart 1958"))); // applied
