@@ -22,7 +22,8 @@ using schema::quoted;
 
 // Views re-created on every open, whatever the file holds.
 const QStringList kAlwaysRecreated = {QStringLiteral("vers"), QStringLiteral("vers2"), QStringLiteral("RPMALIK"),
-                                      QStringLiteral("MALIKLISTE"), QStringLiteral("LISTE_BELGESIZ")};
+                                      QStringLiteral("MALIKLISTE"), QStringLiteral("LISTE_BELGESIZ"),
+                                      QStringLiteral("RPBORDRO1")};
 // Views of older versions that nothing reads any more.
 const QStringList kObsoleteViews = {QStringLiteral("RPTAPUTEK"), QStringLiteral("RPTAPU"), QStringLiteral("RPPARSEL")};
 // Tables older files receive with the template's rows.

@@ -206,14 +206,14 @@ std::vector<ViewDef> build()
           " WHERE P.KOMISYON_AKTAR <> 0"),
 
         // Rows of the minutes delivery list, one per parcel: the number of documents attached to
-        // the minutes (EK_BELGELER rows), the first owner's name (lowest owner row) and VRS, "ve Ort."
-        // ("and partners") when the parcel has more than one owner row, else empty.
+        // the minutes (EK_BELGELER rows), the first owner's name (lowest owner row) and VRS, "VRS."
+        // for the acquisition kinds that pass by inheritance (codes 2, 5, 6 and 7), else empty.
         v("RPBORDRO1", "ADA, PARSEL, BELGESAYISI, ADSOYAD, VRS",
           "SELECT P.ADA AS ADA, P.PARSEL AS PARSEL,"
           " (SELECT COUNT(*) FROM EK_BELGELER E WHERE E.PARSEL_ID = P.ID) AS BELGESAYISI,"
           " (SELECT COALESCE(K.AD, '') || ' ' || COALESCE(K.SOYAD, '') FROM MALIK M INNER JOIN KISI K ON K.KISI_ID = M.KISI_ID"
           "  WHERE M.PARSEL_ID = P.ID ORDER BY M.ID LIMIT 1) AS ADSOYAD,"
-          " CASE WHEN (SELECT COUNT(*) FROM MALIK M WHERE M.PARSEL_ID = P.ID) > 1 THEN 've Ort.' ELSE '' END AS VRS"
+          " CASE WHEN P.EDINIM IN (2, 5, 6, 7) THEN 'VRS.' ELSE '' END AS VRS"
           " FROM PARSEL P ORDER BY P.ADA, P.PARSEL, P.ID"),
 
         // One row per parcel not yet listed in TESCIL, in the order pages are given (block, parcel).

@@ -32,12 +32,16 @@ QMap<QString, QString> reportOptions(const AppState& state, const QString& repor
 }
 
 std::unique_ptr<reports::Report> prepareReport(const reports::ReportRegistry& reports, db::Connection& connection,
-                                               AppContext* app, const AppState& state, const QString& reportName)
+                                               AppContext* app, const AppState& state, const QString& reportName,
+                                               const QMap<QString, QString>& extra)
 {
     const reports::ReportRegistry::Entry* entry = reports.find(reportName);
     if (!entry)
         return nullptr;
-    reports::ReportEnv env{connection, app, reportOptions(state, reportName)};
+    QMap<QString, QString> options = reportOptions(state, reportName);
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        options.insert(it.key().toUpper(), it.value());
+    reports::ReportEnv env{connection, app, options};
     return entry->build(env);
 }
 

@@ -27,8 +27,10 @@ namespace orv::lists {
 QMap<QString, QString> reportOptions(const AppState& state, const QString& reportName);
 
 // The prepared layout from the program's reports, or null when no layout has that name. Raises on database errors.
+// `extra` options (a dialog's choices for its own report) are added to those of the state.
 std::unique_ptr<reports::Report> prepareReport(const reports::ReportRegistry& reports, db::Connection& connection,
-                                               AppContext* app, const AppState& state, const QString& reportName);
+                                               AppContext* app, const AppState& state, const QString& reportName,
+                                               const QMap<QString, QString>& extra = {});
 
 // The percentage typed into the zoom box: a text that is not a number counts as 100; the value is
 // kept within 10 % and 400 %.

@@ -139,8 +139,11 @@ TEST_F(ViewsFixture, HeirsAndPersonLists)
     exec("INSERT INTO KAD_TEK (KISI_ID) VALUES (4), (1)");
     EXPECT_EQ(rows(QStringLiteral("SELECT KADTEK1, KADTEK2 FROM KTKISI")),
               (QList<QVariantList>{{QStringLiteral("Hasan ÇELİK"), QStringLiteral("Ahmet YILMAZ")}}));
+    // VRS marks the acquisition kinds that pass by inheritance (2, 5, 6, 7).
+    exec("UPDATE PARSEL SET EDINIM = 5 WHERE ID = 1; UPDATE PARSEL SET EDINIM = 4 WHERE ID = 2");
     const auto bordro = rows(QStringLiteral("SELECT ADA, PARSEL, BELGESAYISI, ADSOYAD, VRS FROM RPBORDRO1"));
     ASSERT_EQ(bordro.size(), 2);
     EXPECT_EQ(bordro[0][3].toString(), QStringLiteral("Ahmet YILMAZ"));
-    EXPECT_EQ(bordro[0][4].toString(), QStringLiteral("ve Ort."));
+    EXPECT_EQ(bordro[0][4].toString(), QStringLiteral("VRS."));
+    EXPECT_EQ(bordro[1][4].toString(), QStringLiteral(""));
 }

@@ -3,6 +3,8 @@
 #include "app/forms/Screens.h"
 #include "checks/forms/Screens.h"
 #include "controls/forms/Screens.h"
+#include "deeds/forms/Screens.h"
+#include "delivery/forms/Screens.h"
 #include "import/forms/Screens.h"
 #include "lists/forms/Screens.h"
 #include "merge/forms/Screens.h"
@@ -11,6 +13,7 @@
 #include "posting/forms/Screens.h"
 #include "records/forms/Screens.h"
 #include "register/forms/Screens.h"
+#include "titles/forms/Screens.h"
 
 namespace orv::app {
 
@@ -20,6 +23,8 @@ void registerAllScreens(ScreenRegistry& registry)
     registerScreens(registry);
     checks::registerScreens(registry);
     controls::registerScreens(registry);
+    deeds::registerScreens(registry);
+    delivery::registerScreens(registry);
     importer::registerScreens(registry);
     lists::registerScreens(registry);
     merge::registerScreens(registry);
@@ -28,6 +33,7 @@ void registerAllScreens(ScreenRegistry& registry)
     posting::registerScreens(registry);
     records::registerScreens(registry);
     reg::registerScreens(registry);
+    titles::registerScreens(registry);
 }
 
 } // namespace orv::app

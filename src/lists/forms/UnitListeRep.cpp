@@ -16,7 +16,8 @@
 
 namespace orv::lists::forms {
 
-TFrmListeRep::TFrmListeRep(app::ScreenEnv& env, const QString& reportName, QWidget* parent)
+TFrmListeRep::TFrmListeRep(app::ScreenEnv& env, const QString& reportName, QWidget* parent,
+                           const QMap<QString, QString>& extraOptions)
     : QWidget(parent), m_env(env)
 {
     setObjectName(QStringLiteral("FrmListeRep"));
@@ -45,7 +46,7 @@ TFrmListeRep::TFrmListeRep(app::ScreenEnv& env, const QString& reportName, QWidg
     if (env.ctx.dm && env.ctx.dm->isConnected()) {
         try {
             if (env.reports)
-                m_report = prepareReport(*env.reports, env.ctx.dm->Conn(), &env.ctx, env.ctx.state, reportName);
+                m_report = prepareReport(*env.reports, env.ctx.dm->Conn(), &env.ctx, env.ctx.state, reportName, extraOptions);
         } catch (const std::exception& e) {
             env.ctx.messenger.error(QString::fromUtf8(e.what()));
         }
@@ -85,7 +86,12 @@ void TFrmListeRep::closeEvent(QCloseEvent* event)
 
 void openReportWindow(app::ScreenEnv& env)
 {
-    auto* window = new TFrmListeRep(env, env.ctx.state.reportName);
+    openReportWindow(env, env.ctx.state.reportName, {});
+}
+
+void openReportWindow(app::ScreenEnv& env, const QString& reportName, const QMap<QString, QString>& extraOptions)
+{
+    auto* window = new TFrmListeRep(env, reportName, nullptr, extraOptions);
     if (QMdiSubWindow* sub = app::showMdiChild(env, window))
         sub->showMaximized();
     else

@@ -4,6 +4,7 @@
 
 #include "app/ScreenRegistry.h"
 
+#include <QMap>
 #include <QWidget>
 #include <memory>
 
@@ -22,7 +23,8 @@ class TFrmListeRep : public QWidget {
     Q_OBJECT
 public:
     // Prepares the layout of `reportName` (an unknown name leaves the preview empty).
-    TFrmListeRep(app::ScreenEnv& env, const QString& reportName, QWidget* parent = nullptr);
+    TFrmListeRep(app::ScreenEnv& env, const QString& reportName, QWidget* parent = nullptr,
+                 const QMap<QString, QString>& extraOptions = {});
     ~TFrmListeRep() override;
 
     // Generates the prepared layout into the preview; false when there is none or it did not finish.
@@ -47,5 +49,7 @@ private:
 
 // Opens a new report window for the report name in AppState, maximised, and generates it.
 void openReportWindow(app::ScreenEnv& env);
+// The same for a report name with options of the caller's own (a dialog's choices for its report).
+void openReportWindow(app::ScreenEnv& env, const QString& reportName, const QMap<QString, QString>& extraOptions);
 
 } // namespace orv::lists::forms

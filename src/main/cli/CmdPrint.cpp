@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "deeds/TitleDeeds.h"
 #include "posting/PostingAddresses.h"
 #include "posting/layouts/PostingLayouts.h"
 #include "register/layouts/RegisterLayouts.h"
@@ -58,6 +59,8 @@ QString registerLayoutName(const QString& book, const QString& side, bool prepri
 
 int runPrint(Context& ctx)
 {
+    if (ctx.args.value(0).compare(QLatin1String("minutes-bulk"), Qt::CaseInsensitive) == 0)
+        return runMinutesBulk(ctx);
     const QString pdf = ctx.takeOption(QStringLiteral("pdf"));
     const QString dump = ctx.takeOption(QStringLiteral("dump"));
     QMap<QString, QString> options;
@@ -89,6 +92,19 @@ int runPrint(Context& ctx)
     }
     if (!options.contains(QStringLiteral("BELGESIZMALIK")))
         options.insert(QStringLiteral("BELGESIZMALIK"), ctx.state.belgesizMalik ? QStringLiteral("1") : QStringLiteral("0"));
+    // The deeds and the survey folder: blocks, the block/parcel of "Seçime Göre Süz", the order of
+    // the register deeds.
+    const QString blocks = ctx.takeOption(QStringLiteral("blocks"));
+    if (!blocks.isEmpty())
+        options.insert(QStringLiteral("BLOCKS"), blocks);
+    const QString deedAda = ctx.takeOption(QStringLiteral("ada"));
+    const QString deedParsel = ctx.takeOption(QStringLiteral("parsel"));
+    const bool byOwner = ctx.takeFlag(QStringLiteral("by-owner"));
+    const bool byParcel = ctx.takeFlag(QStringLiteral("by-parcel"));
+    if (byOwner && byParcel)
+        throw UsageError(QStringLiteral("--by-owner ile --by-parcel birlikte verilemez."));
+    if (byParcel)
+        options.insert(QStringLiteral("ORDER"), QStringLiteral("parcel"));
     // "print minutes": the minutes of one parcel, by side.
     const QString parcel = ctx.takeOption(QStringLiteral("parcel"));
     QStringList sides;
@@ -136,6 +152,22 @@ int runPrint(Context& ctx)
         throw UsageError(QStringLiteral("--book, --side, --select, --preprinted ve --big-paper yalnız \"print register\" "
                                         "ile kullanılır."));
     }
+    const std::optional<deeds::DeedKind> deed = deeds::deedKindOf(layoutName);
+    if (!deedAda.isEmpty() || !deedParsel.isEmpty()) {
+        if (!deed || !deeds::onOwnerRows(*deed))
+            throw UsageError(QStringLiteral("--ada ve --parsel yalnız RPTAPUTEK ve TapuMaho ile kullanılır."));
+        if (!deeds::parseBlockParcel(deedAda, deedParsel)) {
+            ctx.messenger.error(deeds::wholeNumbersMessage());
+            return Failure;
+        }
+        options.insert(QStringLiteral("ADA"), deedAda.trimmed());
+        options.insert(QStringLiteral("PARSEL"), deedParsel.trimmed());
+    }
+    const bool registerDeed = deed && (*deed == deeds::DeedKind::RegisterFew || *deed == deeds::DeedKind::RegisterMany);
+    if ((byOwner || byParcel) && !registerDeed)
+        throw UsageError(QStringLiteral("--by-owner ve --by-parcel yalnız OzerTM ve OzerTD ile kullanılır."));
+    // "Maliğe Sıralı" numbers the register pages by owner first (once).
+    const bool numberPages = registerDeed && !byParcel;
 
     const bool postingOutput = posting::layouts::isPostingLayout(layoutName);
     if (postingOutput) {
@@ -159,9 +191,12 @@ int runPrint(Context& ctx)
     try {
         // The posting outputs show the owners' current addresses: refreshed first, as the output
         // window does before every show.
-        db::Connection conn(project, postingOutput ? db::Connection::Mode::ReadWrite : db::Connection::Mode::ReadOnly);
+        db::Connection conn(project, postingOutput || numberPages ? db::Connection::Mode::ReadWrite
+                                                                  : db::Connection::Mode::ReadOnly);
         if (postingOutput)
             posting::refreshPostingAddresses(conn, options.value(QStringLiteral("TABLE")), tc);
+        if (numberPages)
+            deeds::numberPagesByOwner(conn);
         ReportEnv env{conn, nullptr, options};
         std::unique_ptr<Report> report = entry->build(env);
         if (!pdf.isEmpty() && !printToPdf(*report, pdf, ctx.messenger, ctx.progress))
@@ -191,6 +226,14 @@ void registerPrintCommands(CommandTable& table)
     table.add(Command{QStringLiteral("print"),
                       QStringLiteral("print LAYOUT PROJECT --pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
                                      "print ASKI_DAR|ASKIB_DAR PROJECT [--forest] [--lines owners|parcels|none] [--tc] --pdf OUT.pdf | --dump OUT.txt\n"
+                                     "print minutes-bulk PROJECT (--all | --range START END [--blocks A,B] | --blocks A,B) "
+                                     "[--vertical] --pdf-dir DIR\n"
+                                     "  (her parsel ayrı bir PDF; yalnız tek sayfalık tutanaklar basılır, diğerleri \"çok sayfalı\")\n"
+                                     "print RPTESLIM|RPBORDRO|RPBORDRO2|RepUygTapu|RepUygTapuD|RPKARTEKS PROJECT --pdf OUT.pdf | --dump OUT.txt\n"
+                                     "print RPTAPU1|RPTAPU|RPTAPUTEK|TapuMaho|OzerTM|OzerTD|RPFEN|RPFEN2 PROJECT [--blocks A,B] "
+                                     "[--ada N --parsel N] [--by-owner|--by-parcel] [--option DUPLEX=vertical] --pdf OUT.pdf | --dump OUT.txt\n"
+                                     "  (tapu senetleri; --ada/--parsel yalnız RPTAPUTEK ve TapuMaho, --by-owner/--by-parcel "
+                                     "yalnız OzerTM ve OzerTD ile)\n"
                                      "print minutes PROJECT --parcel ADA/PARSEL [--front|--back|--duplex|--commission] "
                                      "--pdf OUT.pdf | --dump OUT.txt [--option KEY=VALUE]...\n"
                                      "  (orman parselinde arka yüz ve dublex orman düzeniyle basılır; [TUTANAK] ayarları "

@@ -27,6 +27,8 @@ void registerAllCommands(CommandTable& table)
     registerChecksCommands(table);
     registerListCommands(table);
     registerMergeCommands(table);
+    registerDeliveryCommands(table);
+    registerTitleCommands(table);
 }
 
 void registerAllDemoParts(DemoParts& parts)
@@ -39,6 +41,8 @@ void registerAllDemoParts(DemoParts& parts)
     registerChecksDemo(parts);
     registerListsDemo(parts);
     registerMergeDemo(parts);
+    registerBulkMinutesDemo(parts);
+    registerDeliveryDemo(parts);
 }
 
 } // namespace orv::cli

@@ -29,6 +29,8 @@ void registerRegisterCommands(CommandTable& table);
 void registerChecksCommands(CommandTable& table);
 void registerListCommands(CommandTable& table);
 void registerMergeCommands(CommandTable& table);
+void registerDeliveryCommands(CommandTable& table);
+void registerTitleCommands(CommandTable& table);
 
 void registerProgramDemo(DemoParts& parts);
 void registerMinutesDemo(DemoParts& parts);
@@ -37,5 +39,11 @@ void registerRegisterDemo(DemoParts& parts);
 void registerChecksDemo(DemoParts& parts);
 void registerListsDemo(DemoParts& parts);
 void registerMergeDemo(DemoParts& parts);
+void registerBulkMinutesDemo(DemoParts& parts);
+void registerDeliveryDemo(DemoParts& parts);
+
+struct Context;
+// "print minutes-bulk …" (CmdBulkMinutes.cpp), reached through the print command.
+int runMinutesBulk(Context& ctx);
 
 } // namespace orv::cli

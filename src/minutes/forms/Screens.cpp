@@ -8,6 +8,7 @@ void registerScreens(app::ScreenRegistry& registry)
     registerTutanakPageScreens(registry);
     registerTutanakFreeScreens(registry);
     registerTutanakDYScreens(registry);
+    registerCokTutanakScreens(registry);
 }
 
 } // namespace orv::minutes

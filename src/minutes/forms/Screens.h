@@ -1,5 +1,5 @@
 #pragma once
-// The minutes screens: entry pages, free text, details and the minutes report window.
+// The minutes screens: entry pages, free text, details, the minutes report window and bulk printing.
 
 #include "app/ScreenRegistry.h"
 
@@ -12,5 +12,6 @@ void registerRepTutanakScreens(app::ScreenRegistry& registry);
 void registerTutanakPageScreens(app::ScreenRegistry& registry);
 void registerTutanakFreeScreens(app::ScreenRegistry& registry);
 void registerTutanakDYScreens(app::ScreenRegistry& registry);
+void registerCokTutanakScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::minutes

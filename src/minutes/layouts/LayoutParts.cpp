@@ -38,8 +38,11 @@ FontSpec font(double size, bool bold)
 
 Options optionsOf(const reports::ReportEnv& env)
 {
-    // The settings file gives every value; what the caller passes wins.
-    QMap<QString, QString> all = readMinutesSettings().toReportOptions();
+    // The settings file gives every value; what the caller passes wins. A caller that read the
+    // settings itself (a bulk print reads them once per command) says so with SETTINGS_GIVEN=1.
+    QMap<QString, QString> all;
+    if (env.option(QStringLiteral("SETTINGS_GIVEN")) != QLatin1String("1"))
+        all = readMinutesSettings().toReportOptions();
     for (auto it = env.options.begin(); it != env.options.end(); ++it)
         all.insert(it.key().toUpper(), it.value());
     auto flag = [&](const char* key) { return all.value(QString::fromLatin1(key)).trimmed() == QLatin1String("1"); };
