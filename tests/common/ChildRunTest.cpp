@@ -2,6 +2,7 @@
 // becomes an outcome the parent can report.
 #include "common/ChildRun.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
