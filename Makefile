@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench fuzz kill-test clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,17 @@ bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@scripts/run-bench build/release
+
+# Not part of `make test`: each fuzz target for FUZZ_SECONDS (60) seconds, with its own preset.
+fuzz:
+	@scripts/install-deps fuzz
+	@cmake --preset fuzz >/dev/null
+	@nice cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz build/fuzz
+
+# Not part of `make test`: every bulk command killed KILLS (20) times at random moments.
+kill-test: build
+	@scripts/kill-test $(BUILD)
 
 clean:
 	rm -rf build

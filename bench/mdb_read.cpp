@@ -1,5 +1,7 @@
 // Reading an old Access database into a project file, against mdbtools' own mdb-export of the same
-// tables in the same run, and against a bare libmdb loop that only fetches every row as text.
+// tables in the same run, and against a bare libmdb loop that only fetches every row as text. The
+// import reads in a child process (orvanta-cli mdb-read beside this program); the same read in this
+// process shows what the isolation costs.
 //
 // The database is the shared fixture (or the file named by ORVANTA_BENCH_MDB); each iteration
 // reads it whole. Run: build/release/bin/bench_mdb_read
@@ -59,6 +61,24 @@ void BM_ImportToProjectFile(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The child's work alone: the checked read into a new file, no process started.
+void BM_CopyInThisProcess(benchmark::State& state)
+{
+    const QString source = mdbPath();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("out.tkdb"));
+    for (auto _ : state) {
+        QFile::remove(target);
+        orv::RecordingMessenger messenger;
+        orv::NullProgress progress;
+        const auto r = orv::db::LegacyMdbReader::copyInto(source, target, messenger, progress);
+        if (!r.ok) {
+            state.SkipWithError(messenger.texts().join(QLatin1Char(' ')).toStdString().c_str());
+            return;
+        }
+    }
+}
+
 void BM_MdbExportProcess(benchmark::State& state)
 {
     const QString source = mdbPath();
@@ -108,6 +128,7 @@ void BM_BareLibmdbFetch(benchmark::State& state)
 }
 
 BENCHMARK(BM_ImportToProjectFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyInThisProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MdbExportProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLibmdbFetch)->Unit(benchmark::kMillisecond);
 

@@ -166,6 +166,11 @@ bool compactProject(const QString& path)
 void repairPersonFields(const QString& projectPath)
 {
     db::Connection c(projectPath);
+    repairPersonFields(c);
+}
+
+void repairPersonFields(db::Connection& c)
+{
     if (!c.hasTable(QStringLiteral("KISI")))
         return;
     static const char* const columns[] = {"AD", "SOYAD", "BABAAD", "DOGUM_TRH", "CINSIYET"};
@@ -191,9 +196,8 @@ ProjectResult openProject(const QString& chosenPath, Messenger& messenger, const
         messenger.error(QStringLiteral("Proje dosyası bulunamadı: %1").arg(QDir::toNativeSeparators(path)));
         return result;
     }
-    if (hooks.closeProject)
-        hooks.closeProject();
-
+    // An old file is read before the open project is closed: when it cannot be read, the user goes
+    // on with the open project and whatever is pending in it.
     if (path.endsWith(QString::fromLatin1(kLegacyExtension), Qt::CaseInsensitive)) {
         if (!hooks.importLegacy) {
             messenger.error(QStringLiteral("Eski (.mdb) projeler bu kurulumda okunamıyor."));
@@ -203,6 +207,8 @@ ProjectResult openProject(const QString& chosenPath, Messenger& messenger, const
         if (path.isEmpty())
             return result;
     }
+    if (hooks.closeProject)
+        hooks.closeProject();
 
     // A damaged file is refused before anything is written into it: compaction, preparation and the
     // commands after them would otherwise work on, and spread, the damage.
@@ -218,11 +224,13 @@ ProjectResult openProject(const QString& chosenPath, Messenger& messenger, const
 
     if (hooks.openProject && !hooks.openProject(path))
         return result;
-    try {
-        repairPersonFields(path);
-    } catch (const db::DbError& e) {
-        messenger.error(e.message());
-        return result;
+    if (!hooks.openRepairsPersonFields) {
+        try {
+            repairPersonFields(path);
+        } catch (const db::DbError& e) {
+            messenger.error(e.message());
+            return result;
+        }
     }
     result.ok = true;
     result.projectPath = path;

@@ -12,6 +12,10 @@
 #include <QString>
 #include <functional>
 
+namespace orv::db {
+class Connection;
+}
+
 namespace orv::app {
 
 using OpenProjectFn = std::function<bool(const QString& path)>;
@@ -26,6 +30,8 @@ struct ProjectFileHooks {
     // Reads a legacy .mdb into a .tkdb beside it; reports its own failure and returns the new
     // path, or an empty string.
     std::function<QString(const QString& mdbPath)> importLegacy;
+    // openProject repairs the person fields itself, inside its preparation's transaction.
+    bool openRepairsPersonFields = false;
 };
 
 struct ProjectResult {
@@ -65,6 +71,8 @@ ProjectResult restoreProject(const QString& backupPath, const QString& newPath, 
 
 // Empty person fields become "." so that the person texts and sorts never meet NULL.
 void repairPersonFields(const QString& projectPath);
+// The same on an open connection, in a transaction nested in the caller's.
+void repairPersonFields(db::Connection& connection);
 
 // What the engine's own check finds wrong with a project file (the quick check, or the full one with
 // index contents), in its words; empty when the file is sound. A file that is not a database at all

@@ -10,7 +10,8 @@
 
 namespace orv::app {
 
-bool prepareDataModule(db::TFrmDm& dm, const QString& path, AppContext& ctx)
+bool prepareDataModule(db::TFrmDm& dm, const QString& path, AppContext& ctx,
+                       const std::function<void(db::Connection&)>& finishing)
 {
     ctx.state.resetProjectValues();
     try {
@@ -29,6 +30,7 @@ bool prepareDataModule(db::TFrmDm& dm, const QString& path, AppContext& ctx)
             throw db::DbError(colon > 0 ? first.mid(colon + 2) : first);
         }
     };
+    options.finishing = finishing;
     const auto r = db::ProjectPreparer(dm.Conn(), ctx.messenger, ctx.progress).prepare(options);
     if (!r.ok) {
         dm.disconnect();
@@ -42,7 +44,12 @@ ProjectFileHooks dataModuleHooks(db::TFrmDm& dm, AppContext& ctx)
 {
     ProjectFileHooks hooks;
     hooks.closeProject = [&dm] { dm.disconnect(); };
-    hooks.openProject = [&dm, &ctx](const QString& path) { return prepareDataModule(dm, path, ctx); };
+    // The person fields are mended in the preparation's transaction: an upgrade cut short by a kill
+    // never leaves them half done.
+    hooks.openProject = [&dm, &ctx](const QString& path) {
+        return prepareDataModule(dm, path, ctx, [](db::Connection& c) { repairPersonFields(c); });
+    };
+    hooks.openRepairsPersonFields = true;
     hooks.importLegacy = [&ctx](const QString& mdbPath) -> QString {
         db::LegacyMdbImportOptions options;
         options.sourcePath = mdbPath;

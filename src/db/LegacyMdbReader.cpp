@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace orv::db {
@@ -39,8 +41,11 @@ constexpr qint64 kMinPages = 3;
 constexpr double kMinJetSerial = -657434.0;  // 0100-01-01, the engine's first date
 constexpr double kMaxJetSerial = 2958466.0;  // 10000-01-01, just past its last date
 
-// A source that libmdb cannot read as a whole database. Reported with the one Turkish message.
+// A source that libmdb cannot read as a whole database. Reported with the one Turkish message, or
+// with the table and what is wrong with it when a check of its definition found the fault.
 struct DamagedSource {
+    QString table;
+    QString reason;
 };
 
 // The import was cancelled through the progress display.
@@ -114,6 +119,110 @@ struct PageSource {
 };
 
 
+template <typename T>
+T readLe(const unsigned char* p)
+{
+    return qFromLittleEndian<T>(p);
+}
+
+// Checks what a table definition says about the file before libmdb is handed the table: libmdb
+// follows the definition's page numbers, usage-map pointers and counts without asking whether they
+// fit, so one changed bit there makes it read through a null map or allocate without end.
+class DefinitionCheck {
+public:
+    DefinitionCheck(const uchar* data, qint64 size, Format format)
+        : m_data(data), m_jet3(format == Format::Jet3), m_pageSize(m_jet3 ? kJet3PageSize : kJet4PageSize),
+          m_pageCount(size / m_pageSize)
+    {
+    }
+
+    // Throws DamagedSource naming the table and the fault.
+    void check(qint64 page, const QString& table) const
+    {
+        if (page <= 0 || page >= m_pageCount)
+            fail(table, QStringLiteral("tablo tanımının sayfası dosyanın dışında"));
+        const uchar* def = pageAt(page);
+        if (def[0] != 0x02)
+            fail(table, QStringLiteral("tablo tanımının sayfası bir tablo tanımı değil"));
+
+        // A definition may go on over further pages; what it can hold is bounded by them.
+        qint64 capacity = m_pageSize;
+        qint64 next = readLe<quint32>(def + 4);
+        for (qint64 seen = 0; next != 0; ++seen) {
+            if (next >= m_pageCount || seen >= m_pageCount)
+                fail(table, QStringLiteral("tablo tanımının devam sayfası dosyanın dışında"));
+            const uchar* more = pageAt(next);
+            if (more[0] != 0x02)
+                fail(table, QStringLiteral("tablo tanımının devam sayfası bir tablo tanımı değil"));
+            capacity += m_pageSize - 8;
+            next = readLe<quint32>(more + 4);
+        }
+
+        const qint64 columns = readLe<quint16>(def + (m_jet3 ? 25 : 45));
+        const qint64 indexes = readLe<quint32>(def + (m_jet3 ? 27 : 47));
+        const qint64 realIndexes = readLe<quint32>(def + (m_jet3 ? 31 : 51));
+        const qint64 columnsAt = m_jet3 ? 43 : 63;
+        const qint64 columnEntry = m_jet3 ? 18 : 25;
+        const qint64 realIndexEntry = m_jet3 ? 8 : 12;
+        // The smallest entry of a logical index: its number, the real index it uses and its flags.
+        const qint64 indexEntry = 20;
+        if (columns == 0 || columns > MDB_MAX_COLS || columnsAt + columns * columnEntry > capacity)
+            fail(table, QStringLiteral("sütun sayısı (%1) tanıma sığmıyor").arg(columns));
+        if (realIndexes > capacity / realIndexEntry ||
+            columnsAt + columns * columnEntry + realIndexes * realIndexEntry > capacity)
+            fail(table, QStringLiteral("dizin sayısı (%1) tanıma sığmıyor").arg(realIndexes));
+        if (indexes > capacity / indexEntry ||
+            columnsAt + columns * columnEntry + realIndexes * realIndexEntry + indexes * indexEntry > capacity)
+            fail(table, QStringLiteral("dizin sayısı (%1) tanıma sığmıyor").arg(indexes));
+
+        checkMap(readLe<quint32>(def + (m_jet3 ? 35 : 55)), table);
+        checkMap(readLe<quint32>(def + (m_jet3 ? 39 : 59)), table);
+    }
+
+private:
+    const uchar* pageAt(qint64 page) const { return m_data + page * m_pageSize; }
+
+    [[noreturn]] static void fail(const QString& table, const QString& reason) { throw DamagedSource{table, reason}; }
+
+    // A usage map is a row of a data page (row number in the low byte, page above it) holding the
+    // map's kind and either a bitmap of pages or the numbers of the pages holding the bitmaps.
+    void checkMap(quint32 pointer, const QString& table) const
+    {
+        const qint64 page = pointer >> 8;
+        const int row = static_cast<int>(pointer & 0xff);
+        if (page <= 0 || page >= m_pageCount)
+            fail(table, QStringLiteral("kullanım haritası dosyanın dışını gösteriyor"));
+        const uchar* p = pageAt(page);
+        if (p[0] != 0x01)
+            fail(table, QStringLiteral("kullanım haritası bir veri sayfasında değil"));
+        const int rowCountAt = m_jet3 ? 8 : 12;
+        const int rows = readLe<quint16>(p + rowCountAt);
+        if (row >= rows || rowCountAt + 2 + 2 * rows > m_pageSize)
+            fail(table, QStringLiteral("kullanım haritası sayfasının dışını gösteriyor"));
+        constexpr int kOffsetMask = 0x1fff;
+        const int start = readLe<quint16>(p + rowCountAt + 2 + 2 * row) & kOffsetMask;
+        const int end = row == 0 ? m_pageSize : readLe<quint16>(p + rowCountAt + 2 * row) & kOffsetMask;
+        // The kind byte and at least one page number.
+        if (start >= m_pageSize || end > m_pageSize || end - start < 5)
+            fail(table, QStringLiteral("kullanım haritası sayfasının dışını gösteriyor"));
+        const uchar kind = p[start];
+        if (kind == 1) {
+            for (int at = start + 1; at + 4 <= end; at += 4) {
+                const quint32 mapPage = readLe<quint32>(p + at);
+                if (mapPage >= static_cast<quint64>(m_pageCount))
+                    fail(table, QStringLiteral("kullanım haritası dosyanın dışını gösteriyor"));
+            }
+        } else if (kind != 0) {
+            fail(table, QStringLiteral("kullanım haritasının türü bilinmiyor"));
+        }
+    }
+
+    const uchar* m_data;
+    bool m_jet3;
+    int m_pageSize;
+    qint64 m_pageCount;
+};
+
 // The Jet SQL name of a column's type, kept as the declared type so later code can test the old
 // shapes ("LONG", "DOUBLE", "VARCHAR(50)", "LONGTEXT", …).
 QString jetTypeName(const MdbColumn* col, bool jet3)
@@ -157,12 +266,6 @@ QString jetTypeName(const MdbColumn* col, bool jet3)
     }
 }
 
-template <typename T>
-T readLe(const unsigned char* p)
-{
-    return qFromLittleEndian<T>(p);
-}
-
 // The float as it was typed (0.1, not 0.100000001490116), carried over into a double.
 double floatAsTyped(float f)
 {
@@ -177,8 +280,8 @@ class Importer {
 public:
     Importer(MdbHandle* mdb, const PageSource& source, Format format, qint64 pageCount, Connection& out,
              Progress& progress, Messenger& messenger)
-        : m_mdb(mdb), m_source(source), m_format(format), m_pageCount(pageCount), m_out(out), m_progress(progress),
-          m_messenger(messenger)
+        : m_mdb(mdb), m_source(source), m_format(format), m_pageCount(pageCount),
+          m_definitions(source.data, source.size, format), m_out(out), m_progress(progress), m_messenger(messenger)
     {
         m_pageSize = static_cast<int>(mdb->fmt->pg_size);
     }
@@ -195,7 +298,7 @@ public:
         std::vector<Pending> tables;
         qint64 expectedRows = 0;
         for (auto& entry : m_entries) {
-            checkTablePage(entry->table_pg);
+            m_definitions.check(static_cast<qint64>(entry->table_pg), QString::fromUtf8(entry->object_name));
             TablePtr table(mdb_read_table(entry.get()));
             if (!table || !mdb_read_columns(table.get()))
                 throw DamagedSource{};
@@ -232,6 +335,7 @@ private:
         sysObjects.object_type = MDB_TABLE;
         sysObjects.table_pg = 2;
         std::snprintf(sysObjects.object_name, sizeof sysObjects.object_name, "%s", "MSysObjects");
+        m_definitions.check(2, QStringLiteral("MSysObjects"));
         TablePtr table(mdb_read_table(&sysObjects));
         if (!table || !mdb_read_columns(table.get()))
             throw DamagedSource{};
@@ -280,7 +384,7 @@ private:
         }
         checkSource();
         for (auto& sys : systemTables) {
-            checkTablePage(sys->table_pg);
+            m_definitions.check(static_cast<qint64>(sys->table_pg), QString::fromUtf8(sys->object_name));
             TablePtr t(mdb_read_table(sys.get()));
             if (!t || !mdb_read_columns(t.get()))
                 throw DamagedSource{};
@@ -320,12 +424,6 @@ private:
     void checkSource() const
     {
         if (m_source.pastEnd)
-            throw DamagedSource{};
-    }
-
-    void checkTablePage(unsigned long page) const
-    {
-        if (page == 0 || static_cast<qint64>(page) >= m_pageCount)
             throw DamagedSource{};
     }
 
@@ -615,12 +713,32 @@ private:
     const PageSource& m_source;
     Format m_format;
     qint64 m_pageCount;
+    DefinitionCheck m_definitions;
     int m_pageSize = kJet4PageSize;
     Connection& m_out;
     Progress& m_progress;
     Messenger& m_messenger;
     std::vector<char> m_textBuf;
     std::vector<std::unique_ptr<MdbCatalogEntry>> m_entries;
+};
+
+// Passes messages on and counts the errors among them.
+class CountingMessenger : public Messenger {
+public:
+    explicit CountingMessenger(Messenger& to) : m_to(to) {}
+    void info(const QString& text) override { m_to.info(text); }
+    void warning(const QString& text) override { m_to.warning(text); }
+    void error(const QString& text) override
+    {
+        ++m_errors;
+        m_to.error(text);
+    }
+    bool ask(const QString& question) override { return m_to.ask(question); }
+    int errors() const { return m_errors; }
+
+private:
+    Messenger& m_to;
+    int m_errors = 0;
 };
 
 void removeDatabaseFiles(const QString& path)
@@ -705,6 +823,122 @@ QString LegacyMdbReader::jetDateToIso(double serial)
     return iso;
 }
 
+LegacyMdbImportResult LegacyMdbReader::copyInto(const QString& source, const QString& outPath, Messenger& messenger,
+                                                Progress& progress)
+{
+    LegacyMdbImportResult result;
+    result.targetPath = outPath;
+    const QFileInfo srcInfo(source);
+    const auto format = checkHeader(source);
+    if (!format) {
+        messenger.error(notADatabaseMessage(source));
+        return result;
+    }
+    const qint64 pageSize = *format == Format::Jet3 ? kJet3PageSize : kJet4PageSize;
+    const qint64 pageCount = srcInfo.size() / pageSize;
+
+    // The definition of the catalog is checked before libmdb opens the file and reads it.
+    QFile mapped(source);
+    uchar* data = mapped.open(QIODevice::ReadOnly) ? mapped.map(0, srcInfo.size()) : nullptr;
+    if (!data) {
+        messenger.error(QStringLiteral("\"%1\" dosyası okunamadı.").arg(QDir::toNativeSeparators(source)));
+        return result;
+    }
+    try {
+        DefinitionCheck(data, srcInfo.size(), *format).check(2, QStringLiteral("MSysObjects"));
+    } catch (const DamagedSource& e) {
+        messenger.error(damagedMessage(e.table, e.reason));
+        return result;
+    }
+
+    // Read-only: libmdb never gets a writable handle on the source.
+    MdbPtr mdb(mdb_open(QFile::encodeName(source).constData(), MDB_NOFLAGS));
+    if (!mdb || static_cast<qint64>(mdb->fmt->pg_size) != pageSize) {
+        messenger.error(notADatabaseMessage(source));
+        return result;
+    }
+    mdb_set_boolean_fmt_numbers(mdb.get());
+
+    PageSource pages{data, srcInfo.size()};
+    const cookie_io_functions_t io{PageSource::read, PageSource::write, PageSource::seek, PageSource::close};
+    FILE* stream = fopencookie(&pages, "r", io);
+    if (!stream) {
+        messenger.error(QStringLiteral("\"%1\" dosyası okunamadı.").arg(QDir::toNativeSeparators(source)));
+        return result;
+    }
+    // A buffer of one page: stdio then hands every page read straight to PageSource::read, which
+    // sees exactly the page libmdb asks for (an unbuffered stream would go byte by byte).
+    std::setvbuf(stream, nullptr, _IOFBF, static_cast<size_t>(pageSize));
+    std::fclose(mdb->f->stream);
+    mdb->f->stream = stream;
+
+    try {
+        Connection out(outPath, Connection::Mode::ReadWrite);
+        // The file is thrown away on any failure, so a journal on disk and syncing every write
+        // buy nothing; the finished file is synced once before it takes its name.
+        out.execScript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"));
+        Importer importer(mdb.get(), pages, *format, pageCount, out, progress, messenger);
+        result = importer.run();
+        result.targetPath = outPath;
+        out.close();
+    } catch (const DamagedSource& e) {
+        messenger.error(e.reason.isEmpty() ? notADatabaseMessage(source) : damagedMessage(e.table, e.reason));
+        result.ok = false;
+    } catch (const Cancelled&) {
+        messenger.warning(QStringLiteral("Aktarma iptal edildi."));
+        result.ok = false;
+    } catch (const DbError& e) {
+        messenger.error(QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(QDir::toNativeSeparators(outPath), e.message()));
+        result.ok = false;
+    }
+    return result;
+}
+
+QString LegacyMdbReader::damagedMessage(const QString& table, const QString& reason)
+{
+    return QStringLiteral("Eski proje dosyası bozuk: %1, %2").arg(table, reason);
+}
+
+ChildLimits LegacyMdbReader::limitsFor(qint64 sourceSize)
+{
+    const qint64 megabytes = sourceSize / (1024 * 1024);
+    ChildLimits limits;
+    // The source is mapped whole; libmdb and SQLite need little besides.
+    limits.memoryBytes = sourceSize + 1024LL * 1024 * 1024;
+    // Reading and writing a megabyte takes well under a second; a walk that goes on past this is
+    // not reading the file any more.
+    limits.cpuSeconds = static_cast<int>(std::min<qint64>(10 + 2 * megabytes, 3600));
+    limits.wallSeconds = 2 * limits.cpuSeconds + 30;
+    return limits;
+}
+
+QString LegacyMdbReader::partPattern(const QString& targetPath)
+{
+    return QStringLiteral(".%1.*.part").arg(QFileInfo(targetPath).fileName());
+}
+
+int LegacyMdbReader::removeLeftovers(const QString& targetPath)
+{
+    const QFileInfo tgt(targetPath);
+    const QDir dir = tgt.absoluteDir();
+    int removed = 0;
+    const QStringList parts = dir.entryList({partPattern(targetPath)}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : parts) {
+        const QString path = dir.filePath(name);
+        // A run still going holds a lock on its part file; only the parts nobody holds are left over.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (free) {
+            removeDatabaseFiles(path);
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
 LegacyMdbImportResult LegacyMdbReader::importFile(const LegacyMdbImportOptions& options, Messenger& messenger,
                                                   Progress& progress)
 {
@@ -730,41 +964,13 @@ LegacyMdbImportResult LegacyMdbReader::importFile(const LegacyMdbImportOptions& 
         messenger.error(QStringLiteral("\"%1\" dosyası zaten var.").arg(QDir::toNativeSeparators(target)));
         return result;
     }
-
-    const auto format = checkHeader(source);
-    if (!format) {
+    if (!checkHeader(source)) {
         messenger.error(notADatabaseMessage(source));
         return result;
     }
-    const qint64 pageSize = *format == Format::Jet3 ? kJet3PageSize : kJet4PageSize;
-    const qint64 pageCount = srcInfo.size() / pageSize;
 
-    // Read-only: libmdb never gets a writable handle on the source.
-    MdbPtr mdb(mdb_open(QFile::encodeName(source).constData(), MDB_NOFLAGS));
-    if (!mdb || static_cast<qint64>(mdb->fmt->pg_size) != pageSize) {
-        messenger.error(notADatabaseMessage(source));
-        return result;
-    }
-    mdb_set_boolean_fmt_numbers(mdb.get());
-
-    QFile mapped(source);
-    uchar* data = mapped.open(QIODevice::ReadOnly) ? mapped.map(0, srcInfo.size()) : nullptr;
-    if (!data) {
-        messenger.error(QStringLiteral("\"%1\" dosyası okunamadı.").arg(QDir::toNativeSeparators(source)));
-        return result;
-    }
-    PageSource pages{data, srcInfo.size()};
-    const cookie_io_functions_t io{PageSource::read, PageSource::write, PageSource::seek, PageSource::close};
-    FILE* stream = fopencookie(&pages, "r", io);
-    if (!stream) {
-        messenger.error(QStringLiteral("\"%1\" dosyası okunamadı.").arg(QDir::toNativeSeparators(source)));
-        return result;
-    }
-    // A buffer of one page: stdio then hands every page read straight to PageSource::read, which
-    // sees exactly the page libmdb asks for (an unbuffered stream would go byte by byte).
-    std::setvbuf(stream, nullptr, _IOFBF, static_cast<size_t>(pageSize));
-    std::fclose(mdb->f->stream);
-    mdb->f->stream = stream;
+    // Parts left by an earlier run that was killed go first.
+    removeLeftovers(target);
 
     // The copy goes to a temporary file in the target's folder and is renamed into place at the end.
     const QFileInfo tgtInfo(target);
@@ -776,49 +982,70 @@ LegacyMdbImportResult LegacyMdbReader::importFile(const LegacyMdbImportOptions& 
         return result;
     }
     const QString tmpPath = tmp.fileName();
-    tmp.close();
+    // Held until the part is renamed or removed: another run does not take it for a leftover.
+    ::flock(tmp.handle(), LOCK_EX);
 
-    bool committed = false;
-    try {
-        {
-            Connection out(tmpPath, Connection::Mode::ReadWrite);
-            // The file is thrown away on any failure, so a journal on disk and syncing every write
-            // buy nothing; the finished file is synced once before it takes its name.
-            out.execScript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;"));
-            Importer importer(mdb.get(), pages, *format, pageCount, out, progress, messenger);
-            LegacyMdbImportResult r = importer.run();
-            r.targetPath = target;
-            result = r;
-            out.close();
-        }
-        committed = true;
-    } catch (const DamagedSource&) {
-        messenger.error(notADatabaseMessage(source));
-    } catch (const Cancelled&) {
+    // libmdb parses the file in a child process: whatever the file holds, a crash, a runaway
+    // allocation or an endless walk ends there, and this process reports it.
+    CountingMessenger relay(messenger);
+    const ChildLimits limits = options.limits.cpuSeconds > 0 || options.limits.memoryBytes > 0 ||
+                                       options.limits.wallSeconds > 0
+                                   ? options.limits
+                                   : limitsFor(srcInfo.size());
+    const QString program = options.readerProgram.isEmpty() ? companionProgram() : options.readerProgram;
+    const ChildOutcome outcome =
+        runChild(program, {QStringLiteral("mdb-read"), srcInfo.absoluteFilePath(), tmpPath}, limits, relay, progress);
+
+    auto fail = [&](const QString& text) {
+        if (!text.isEmpty())
+            messenger.error(text);
+        removeDatabaseFiles(tmpPath);
+        tmp.close();
+        result.ok = false;
+        return result;
+    };
+    const QString src = QDir::toNativeSeparators(source);
+    switch (outcome.kind) {
+    case ChildOutcome::Kind::Finished:
+        if (outcome.exitCode != 0)
+            return fail(relay.errors() > 0 ? QString() : notADatabaseMessage(source));
+        break;
+    case ChildOutcome::Kind::Crashed:
+        return fail(QStringLiteral("Eski proje dosyası okunamadı: \"%1\" okunurken okuma işlemi beklenmedik biçimde "
+                                   "sona erdi (sinyal %2); dosya bozuk olabilir. Hiçbir dosya yazılmadı.")
+                        .arg(src)
+                        .arg(outcome.signal));
+    case ChildOutcome::Kind::OverTime:
+        return fail(QStringLiteral("Eski proje dosyası okunamadı: \"%1\" okunması süre sınırını aştı; dosya bozuk "
+                                   "olabilir. Hiçbir dosya yazılmadı.")
+                        .arg(src));
+    case ChildOutcome::Kind::OverMemory:
+        return fail(QStringLiteral("Eski proje dosyası okunamadı: \"%1\" okunması bellek sınırını aştı; dosya bozuk "
+                                   "olabilir. Hiçbir dosya yazılmadı.")
+                        .arg(src));
+    case ChildOutcome::Kind::Cancelled:
         messenger.warning(QStringLiteral("Aktarma iptal edildi."));
-    } catch (const DbError& e) {
-        messenger.error(QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(QDir::toNativeSeparators(target), e.message()));
+        return fail(QString());
+    case ChildOutcome::Kind::NotStarted:
+        return fail(QStringLiteral("Eski proje dosyası okunamadı: okuma programı \"%1\" başlatılamadı.")
+                        .arg(QDir::toNativeSeparators(program)));
     }
-    mdb.reset();
 
-    if (!committed) {
-        removeDatabaseFiles(tmpPath);
-        result.ok = false;
-        return result;
+    for (const auto& [name, value] : outcome.results) {
+        if (name == QLatin1String("table")) {
+            result.tables.push_back({value, 0});
+        } else if (name == QLatin1String("rows") && !result.tables.isEmpty()) {
+            result.tables.last().rows = value.toLongLong();
+            result.totalRows += result.tables.last().rows;
+        }
     }
-    {
-        QFile done(tmpPath);
-        if (done.open(QIODevice::ReadWrite))
-            ::fsync(done.handle());
-    }
+    ::fsync(tmp.handle());
     // rename(2) replaces an existing target in one step; the caller has asked before overwriting.
-    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(target).constData()) != 0) {
-        removeDatabaseFiles(tmpPath);
-        messenger.error(QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(target)));
-        result.ok = false;
-        return result;
-    }
+    if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QStringLiteral("\"%1\" dosyası yazılamadı.").arg(QDir::toNativeSeparators(target)));
+    tmp.close();
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    result.ok = true;
     return result;
 }
 

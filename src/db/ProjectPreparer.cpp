@@ -60,6 +60,10 @@ public:
         // Undocumented-acquisition rows without a person are left-overs of deleted persons.
         m_c.execute(QStringLiteral("DELETE FROM BELGESIZ WHERE KISI_ID IS NULL OR KISI_ID = 0"));
         done(QStringLiteral("belgesiz"));
+        if (m_options.finishing) {
+            m_options.finishing(m_c);
+            done(QStringLiteral("finishing"));
+        }
     }
 
 private:

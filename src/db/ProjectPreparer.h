@@ -32,6 +32,9 @@ struct PrepareOptions {
     // Called after each step with its name ("3", "23", "views", …); a test may throw from it to
     // make the preparation fail midway.
     std::function<void(const QString& step)> afterStep;
+    // The caller's own work on the opened file, done last inside the preparation's transaction (step
+    // "finishing"), so a run cut anywhere leaves the file wholly prepared or as it was.
+    std::function<void(Connection& connection)> finishing;
 };
 
 struct PrepareResult {

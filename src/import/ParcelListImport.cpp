@@ -5,10 +5,12 @@
 #include "db/Statement.h"
 #include "grid/GridExport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 
 namespace orv::importer {
 namespace {
@@ -213,9 +215,15 @@ grid::GridTable changedAreasGrid(const std::vector<AreaChange>& changes)
 }
 
 TransferResult transferParcels(db::Connection& connection, TransferMode mode, const QString& changedAreasFolder,
-                               Messenger& messenger)
+                               Messenger& messenger, db::Transaction* outer)
 {
     TransferResult result;
+    // The list of changed areas is written before the commit under a temporary name and takes its
+    // own name only after it: a run cut anywhere leaves either the old state and no list, or the
+    // new state and (but for the last step) the list.
+    const QString listPath = QDir(changedAreasFolder).filePath(QLatin1String(kChangedAreasFileName));
+    QString pendingList;
+    QString listError;
     try {
         requireStagingTable(connection);
         db::Transaction tx(connection);
@@ -256,8 +264,23 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
                 "WHERE TESPIT = 4 AND YUZOLCUM <> COALESCE(BELGESIZ_KURU, 0) + COALESCE(BELGESIZ_SULU, 0)"));
         }
         connection.execute(QStringLiteral("DELETE FROM PARSEL_GEO"));
+        if (!result.changes.empty()) {
+            const QString temp = QDir(changedAreasFolder).filePath(QStringLiteral(".%1.%2.part")
+                                                                       .arg(QLatin1String(kChangedAreasFileName))
+                                                                       .arg(QCoreApplication::applicationPid()));
+            const grid::ExportResult written =
+                grid::writeGrid(changedAreasGrid(result.changes), temp, grid::ExportFormat::Sylk);
+            if (written.ok)
+                pendingList = temp;
+            else
+                listError = written.error;
+        }
         tx.commit();
+        if (outer)
+            outer->commit();
     } catch (const db::DbError& e) {
+        if (!pendingList.isEmpty())
+            QFile::remove(pendingList);
         messenger.error(e.message());
         result.changes.clear();
         result.added = result.updated = 0;
@@ -268,13 +291,17 @@ TransferResult transferParcels(db::Connection& connection, TransferMode mode, co
     if (!result.changes.empty()) {
         messenger.warning(QStringLiteral("DİKKAT Yüzölçümü Değişen Parseller Var!!! \n"
                                          "Lütfen Harç Hesaplarını ve Belgesiz Miktarlarını Kontrol Ediniz!!!"));
-        const QString path = QDir(changedAreasFolder).filePath(QLatin1String(kChangedAreasFileName));
-        const grid::ExportResult written =
-            grid::writeGrid(changedAreasGrid(result.changes), path, grid::ExportFormat::Sylk);
-        if (written.ok)
-            result.changedAreasFile = written.path;
-        else
-            messenger.error(written.error);
+        if (!pendingList.isEmpty()) {
+            // rename(2) replaces the list of an earlier run in one step.
+            if (std::rename(QFile::encodeName(pendingList).constData(), QFile::encodeName(listPath).constData()) == 0) {
+                result.changedAreasFile = listPath;
+            } else {
+                QFile::remove(pendingList);
+                listError = QStringLiteral("Dosya yazılamadı: %1").arg(QFileInfo(listPath).absoluteFilePath());
+            }
+        }
+        if (!listError.isEmpty())
+            messenger.error(listError);
     }
     messenger.info(QStringLiteral("Parsel Bilgileri Sisteme Kaydedildi."));
     return result;

@@ -18,6 +18,7 @@
 
 namespace orv::db {
 class Connection;
+class Transaction;
 }
 
 namespace orv::importer {
@@ -83,11 +84,13 @@ struct TransferResult {
 
 // "Tamam": the transfer of the chosen mode and the emptying of the staging table, all in one
 // transaction. With UpdateMatched and changed areas, the warning is shown and the list of changed
-// parcels is written as yuzolcum_degisenler.slk into `changedAreasFolder` (the project's folder);
-// the caller opens it. Ends with "Parsel Bilgileri Sisteme Kaydedildi.". A database failure is
-// reported with the engine's message and leaves the project as it was.
+// parcels is written as yuzolcum_degisenler.slk into `changedAreasFolder` (the project's folder):
+// under a temporary name before the commit, renamed after it; the caller opens it. Ends with
+// "Parsel Bilgileri Sisteme Kaydedildi.". A database failure is reported with the engine's message
+// and leaves the project as it was. With `outer` (the caller's transaction, e.g. one that staged
+// the rows), the transfer commits it together with its own work, so reading and applying are one.
 TransferResult transferParcels(db::Connection& connection, TransferMode mode, const QString& changedAreasFolder,
-                               Messenger& messenger);
+                               Messenger& messenger, db::Transaction* outer = nullptr);
 
 // "İptal": empties the staging table and says so.
 void cancelParcelList(db::Connection& connection, Messenger& messenger);

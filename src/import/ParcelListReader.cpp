@@ -175,9 +175,27 @@ std::optional<qint64> parseInteger(QStringView text)
 }
 
 // Builds one staging row from its texts (both layouts). Returns false when a text cannot be read.
-bool storeRow(ParcelListRead& read, int line, QStringView adaText, QStringView parselText, QStringView areaText,
-              QStringView paftaText)
+// A control character (NUL included) in a text of a row is not stored: it would go into the
+// project as part of a sheet name or break the lists printed from it. A tab is a space here, as
+// the lists use it between items.
+std::optional<char16_t> controlCharacter(QStringView text)
 {
+    for (QChar ch : text)
+        if ((ch.unicode() < 0x20 && ch.unicode() != u'\t') || ch.unicode() == 0x7f)
+            return ch.unicode();
+    return std::nullopt;
+}
+
+bool storeRow(ParcelListRead& read, int line, QStringView adaText, QStringView parselText, QStringView areaText,
+              QStringView paftaText, QString* reason = nullptr)
+{
+    for (QStringView text : {adaText, parselText, areaText, paftaText}) {
+        if (const auto c = controlCharacter(text)) {
+            if (reason)
+                *reason = QStringLiteral("satırda denetim karakteri var (kod %1)").arg(static_cast<int>(*c));
+            return false;
+        }
+    }
     StagedParcel row;
     row.line = line;
     if (!adaText.isEmpty()) {
@@ -207,9 +225,9 @@ bool storeRow(ParcelListRead& read, int line, QStringView adaText, QStringView p
     return true;
 }
 
-void fail(ParcelListRead& read, int line, QStringView text)
+void fail(ParcelListRead& read, int line, QStringView text, const QString& reason = QString())
 {
-    read.error = ParseError{line, text.toString()};
+    read.error = ParseError{line, text.toString(), reason};
 }
 
 // The sheet is the last 15 characters of what follows the area (the items before it are of no
@@ -237,7 +255,14 @@ QString fromCp1254(const QByteArray& bytes)
 
 QString ParseError::message() const
 {
-    return QStringLiteral("%1. satır okunamadı:\n%2").arg(line).arg(text);
+    // Control characters of the line are shown as "?": a NUL would cut the message short.
+    QString shown = text;
+    for (QChar& ch : shown)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            ch = QLatin1Char('?');
+    if (!reason.isEmpty())
+        return QStringLiteral("%1. satır okunamadı, %3:\n%2").arg(line).arg(shown, reason);
+    return QStringLiteral("%1. satır okunamadı:\n%2").arg(line).arg(shown);
 }
 
 std::optional<qint64> parseAreaHundredths(const QString& text)
@@ -386,8 +411,9 @@ ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAr
             read.warnings << QStringLiteral("%1. satırda parsel numarası yok, satır okunmadı:\n%2").arg(i + 1).arg(lines.text(i));
             continue;
         }
-        if (block.isEmpty() || !storeRow(read, i + 1, block, parcel, area, sheet)) {
-            fail(read, i + 1, lines.text(i));
+        QString reason;
+        if (block.isEmpty() || !storeRow(read, i + 1, block, parcel, area, sheet, &reason)) {
+            fail(read, i + 1, lines.text(i), reason);
             return read;
         }
         if (block.data() != carriedBlock.data())
@@ -417,9 +443,14 @@ ParcelListRead readImr(const QByteArray& bytes)
         if (t.isEmpty())
             continue;
         QStringView block, parcel, area, rest1, rest2, tail;
+        QString reason;
         if (!firstItem(t, block, rest1) || !firstItem(rest1, parcel, rest2) || !firstItem(rest2, area, tail)
-            || !storeRow(read, i + 1, block, parcel, area, sheetOf(tail))) {
-            fail(read, i + 1, lines.text(i));
+            || !storeRow(read, i + 1, block, parcel, area, sheetOf(tail), &reason)) {
+            // A control character anywhere in the line is named, even where it broke the items.
+            if (reason.isEmpty())
+                if (const auto c = controlCharacter(t))
+                    reason = QStringLiteral("satırda denetim karakteri var (kod %1)").arg(static_cast<int>(*c));
+            fail(read, i + 1, lines.text(i), reason);
             return read;
         }
     }

@@ -25,8 +25,9 @@ struct StagedParcel {
 
 struct ParseError {
     int line = 0;
-    QString text; // the line as read
-    // "12. satır okunamadı:" and the line, as shown to the user.
+    QString text;   // the line as read
+    QString reason; // what is wrong when it is more than "cannot be read" (a control character)
+    // "12. satır okunamadı:" (with the reason in brackets) and the line, as shown to the user.
     QString message() const;
 };
 

@@ -67,3 +67,42 @@ TEST(ProjectSession, AFileThatIsNotAProjectIsReportedAndLeavesNoProjectOpen)
     ASSERT_EQ(m.texts(RecordingMessenger::Kind::Error).size(), 1);
     EXPECT_FALSE(m.texts().contains(QStringLiteral("Proje Açıldı.!")));
 }
+
+TEST(ProjectSession, AnOldFileThatCannotBeReadKeepsTheOpenProjectAndItsPendingEdits)
+{
+    Home h;
+    AppState state;
+    RecordingMessenger m;
+    NullProgress progress;
+    AppContext ctx{state, m, progress};
+    db::TFrmDm dm;
+    const auto r = app::createProject(h.home.file(QStringLiteral("koy")), m, app::dataModuleHooks(dm, ctx));
+    ASSERT_TRUE(r.ok) << m.texts().join('\n').toStdString();
+    ASSERT_TRUE(dm.Parsel().append());
+    ASSERT_TRUE(dm.Parsel().setValue(QStringLiteral("PAFTA"), QStringLiteral("BEKLEYEN")));
+
+    // An old file whose index count of DateTest made the reader allocate without end; "Proje Aç"
+    // reads it in a child process and refuses it.
+    QFile fixture(test::fixturePath(QStringLiteral("mdb/DateTestDatabase.mdb")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray data = fixture.readAll();
+    data[18 * 4096 + 50] = static_cast<char>(data.at(18 * 4096 + 50) ^ 0x10);
+    const QString mdb = h.home.file(QStringLiteral("eski ofis.mdb"));
+    QFile out(mdb);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(data);
+    out.close();
+
+    m.clear();
+    const auto o = app::openProject(mdb, m, app::dataModuleHooks(dm, ctx));
+    EXPECT_FALSE(o.ok);
+    const QStringList errors = m.texts(RecordingMessenger::Kind::Error);
+    ASSERT_EQ(errors.size(), 1) << m.texts().join('\n').toStdString();
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Eski proje dosyası bozuk: DateTest, "))) << errors.first().toStdString();
+    EXPECT_FALSE(QFile::exists(h.home.file(QStringLiteral("eski ofis.tkdb"))));
+    // The open project and the edit in progress are as they were.
+    EXPECT_TRUE(dm.isConnected());
+    EXPECT_EQ(state.projectPath, r.projectPath);
+    EXPECT_TRUE(dm.Parsel().isEditing());
+    EXPECT_EQ(dm.Parsel().value(QStringLiteral("PAFTA")).toString(), QStringLiteral("BEKLEYEN"));
+}

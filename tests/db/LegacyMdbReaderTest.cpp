@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
+#include <sys/file.h>
+
 using orv::RecordingMessenger;
 using orv::db::Connection;
 using orv::db::LegacyMdbImportOptions;
@@ -335,4 +337,185 @@ TEST(LegacyMdbReader, CommandLineWritesBesideAndAsksBeforeOverwriting)
     r = orv::test::runCli({QStringLiteral("import-mdb"), home.file(QStringLiteral("yok.mdb"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("yok.tkdb"))));
+}
+
+namespace {
+
+constexpr int kPage = 4096;
+
+// The fixture with one bit flipped: byte `offset` of page `page`, bit `bit`.
+QByteArray flipped(int page, int offset, int bit)
+{
+    QByteArray data = readAll(orv::test::fixturePath(kFixture));
+    const qsizetype at = static_cast<qsizetype>(page) * kPage + offset;
+    data[at] = static_cast<char>(data.at(at) ^ (1 << bit));
+    return data;
+}
+
+// The pages holding table definitions (kind 2 of a Jet 4 file).
+QList<int> definitionPages()
+{
+    const QByteArray data = readAll(orv::test::fixturePath(kFixture));
+    QList<int> pages;
+    for (int p = 0; p < data.size() / kPage; ++p)
+        if (data.at(p * kPage) == 0x02 && data.at(p * kPage + 1) == 0x01)
+            pages << p;
+    return pages;
+}
+
+QStringList filesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// A stand-in for the reading program, to make it fail the ways libmdb could.
+QString script(const QString& dir, const QString& body)
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("okuyucu.sh"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + body.toUtf8() + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+} // namespace
+
+TEST(LegacyMdbReader, MutantsThatCrashedOrRanAwayAreRefusedByTheCommandAndLeaveNothing)
+{
+    // The usage-map pointer of a table definition (its row number at offset 55): a flipped high bit
+    // points past the rows of the map's page, and libmdb read through a null map. The index count
+    // of DateTest (offset 47, high byte at 50) grew to hundreds of millions, and libmdb allocated
+    // for every one of them.
+    const QList<int> pages = definitionPages();
+    ASSERT_EQ(pages.size(), 11);
+    struct Mutant {
+        int page, offset, bit;
+        QString table;  // empty: any table the catalog names
+        QString reason;
+    };
+    QList<Mutant> mutants;
+    for (int p : pages)
+        mutants << Mutant{p, 55, 7, p == 2 ? QStringLiteral("MSysObjects") : QString(),
+                          QStringLiteral("kullanım haritası sayfasının dışını gösteriyor")};
+    mutants << Mutant{18, 55, 3, QStringLiteral("DateTest"), QStringLiteral("kullanım haritası sayfasının dışını gösteriyor")};
+    for (int bit : {0, 4, 7})
+        mutants << Mutant{18, 50, bit, QStringLiteral("DateTest"), QStringLiteral("dizin sayısı")};
+    for (const auto& mu : mutants) {
+        const std::string name = QStringLiteral("page %1 offset %2 bit %3").arg(mu.page).arg(mu.offset).arg(mu.bit).toStdString();
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("bozuk.mdb"));
+        writeAll(source, flipped(mu.page, mu.offset, mu.bit));
+        const auto r = orv::test::runCli({QStringLiteral("import-mdb"), source});
+        EXPECT_EQ(r.exitCode, 1) << name << r.out.toStdString() << r.err.toStdString();
+        const QString prefix = QStringLiteral("Eski proje dosyası bozuk: ") +
+                               (mu.table.isEmpty() ? QString() : mu.table + QStringLiteral(", "));
+        EXPECT_TRUE(r.err.contains(prefix)) << name << " " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(mu.reason)) << name << " " << r.err.toStdString();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("bozuk.mdb")}) << name;
+    }
+}
+
+TEST(LegacyMdbReader, EveryUsageMapBitEndsCleanly)
+{
+    // Whatever the bit does, the read ends: a copy (the pointer may land on another sound map) or a
+    // refusal, never a crash, and a refusal leaves nothing behind. The catalog's definition and the
+    // user table's stand for all (the others are system tables read the same way).
+    ASSERT_TRUE(definitionPages().contains(2));
+    ASSERT_TRUE(definitionPages().contains(18));
+    for (int p : {2, 18}) {
+        for (int bit = 0; bit < 8; ++bit) {
+            QTemporaryDir dir;
+            const QString source = dir.filePath(QStringLiteral("m.mdb"));
+            writeAll(source, flipped(p, 55, bit));
+            Imported imp;
+            importInto(source, dir.filePath(QStringLiteral("m.tkdb")), imp);
+            const QStringList errors = imp.messenger.texts(RecordingMessenger::Kind::Error);
+            if (imp.ok) {
+                EXPECT_TRUE(errors.isEmpty()) << p << "/" << bit;
+                EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("m.mdb"), QStringLiteral("m.tkdb")}));
+            } else {
+                ASSERT_EQ(errors.size(), 1) << p << "/" << bit;
+                EXPECT_FALSE(errors.first().contains(QStringLiteral("sona erdi"))) << p << "/" << bit << errors.first().toStdString();
+                EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("m.mdb")}) << p << "/" << bit;
+            }
+        }
+    }
+}
+
+TEST(LegacyMdbReader, AReaderThatCrashesOrHangsIsReportedAndLeavesNothing)
+{
+    const struct Case {
+        const char* name;
+        const char* body; // the last argument is the part file to write
+        int cpuSeconds;
+        int wallSeconds;
+        const char* message;
+    } cases[] = {
+        {"killed by a signal after writing", "for a; do out=$a; done; echo yarım > \"$out\"; kill -SEGV $$", 0, 0,
+         "beklenmedik biçimde sona erdi (sinyal 11)"},
+        {"over its processor time", "while :; do :; done", 1, 0, "süre sınırını aştı"},
+        {"hangs", "exec sleep 60", 0, 1, "süre sınırını aştı"},
+        {"out of memory", "exit 86", 0, 0, "bellek sınırını aştı"},
+        {"fails without a word", "exit 1", 0, 0, "geçerli bir Access veritabanı değil"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("eski.mdb"));
+        ASSERT_TRUE(QFile::copy(orv::test::fixturePath(kFixture), source));
+        QTemporaryDir bin;
+        LegacyMdbImportOptions o;
+        o.sourcePath = source;
+        o.targetPath = dir.filePath(QStringLiteral("eski.tkdb"));
+        o.readerProgram = script(bin.path(), QString::fromUtf8(c.body));
+        o.limits.cpuSeconds = c.cpuSeconds;
+        o.limits.wallSeconds = c.wallSeconds;
+        RecordingMessenger m;
+        orv::NullProgress p;
+        const auto r = LegacyMdbReader::importFile(o, m, p);
+        EXPECT_FALSE(r.ok) << c.name;
+        const QStringList errors = m.texts(RecordingMessenger::Kind::Error);
+        ASSERT_EQ(errors.size(), 1) << c.name;
+        EXPECT_TRUE(errors.first().contains(QString::fromUtf8(c.message))) << c.name << ": " << errors.first().toStdString();
+        EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("eski.mdb")}) << c.name;
+    }
+}
+
+TEST(LegacyMdbReader, PartsLeftByAKilledRunGoWithTheNextRun)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("eski.mdb"));
+    ASSERT_TRUE(QFile::copy(orv::test::fixturePath(kFixture), source));
+    // What a killed run leaves: its part (0 bytes or half written) and a journal.
+    writeAll(dir.filePath(QStringLiteral(".eski.tkdb.aB3xYz.part")), QByteArray());
+    writeAll(dir.filePath(QStringLiteral(".eski.tkdb.Q9w8e7.part")), QByteArray(5000, 'x'));
+    writeAll(dir.filePath(QStringLiteral(".eski.tkdb.Q9w8e7.part-journal")), QByteArray(10, 'j'));
+    // Parts of another target and files of the user stay.
+    writeAll(dir.filePath(QStringLiteral(".baska.tkdb.aB3xYz.part")), QByteArray());
+    writeAll(dir.filePath(QStringLiteral("eski.tkdb.part")), QByteArray());
+    // A part that a run still going holds is not a leftover.
+    const QString held = dir.filePath(QStringLiteral(".eski.tkdb.Tutulu.part"));
+    writeAll(held, QByteArray());
+    QFile holder(held);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+
+    Imported imp;
+    importInto(source, dir.filePath(QStringLiteral("eski.tkdb")), imp);
+    ASSERT_TRUE(imp.ok) << imp.messenger.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral(".baska.tkdb.aB3xYz.part"), QStringLiteral(".eski.tkdb.Tutulu.part"),
+                                                QStringLiteral("eski.mdb"), QStringLiteral("eski.tkdb"),
+                                                QStringLiteral("eski.tkdb.part")}));
+}
+
+TEST(LegacyMdbReader, LimitsGrowWithTheSource)
+{
+    const auto small = LegacyMdbReader::limitsFor(300 * 1024);
+    const auto large = LegacyMdbReader::limitsFor(500LL * 1024 * 1024);
+    EXPECT_GT(small.cpuSeconds, 0);
+    EXPECT_GT(small.wallSeconds, small.cpuSeconds);
+    EXPECT_GT(small.memoryBytes, 300 * 1024);
+    EXPECT_GT(large.cpuSeconds, small.cpuSeconds);
+    EXPECT_GT(large.memoryBytes, 500LL * 1024 * 1024);
 }

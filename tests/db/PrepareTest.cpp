@@ -450,6 +450,8 @@ TEST(Prepare, AFailureLeavesTheFileAsItWas)
         const char* object;
     } cases[] = {
         {"tables", false, "KisiSec"}, {"23", false, "KisiSec"}, {"views", false, "KisiSec"}, {"", true, "Malik"},
+        // The caller's own work at the end (the person fields of "Proje Aç") goes with the rest.
+        {"finishing", false, "KisiSec"},
     };
     for (const auto& cs : cases) {
         const QString path = makeOldProject(dir.filePath(QStringLiteral("bozuk_%1.tkdb").arg(QString::fromLatin1(cs.failAt))),
@@ -468,6 +470,7 @@ TEST(Prepare, AFailureLeavesTheFileAsItWas)
             if (step == failAt)
                 throw DbError(QStringLiteral("disk dolu"));
         };
+        options.finishing = [](Connection& c) { c.execute(QStringLiteral("UPDATE PARSEL SET PAFTA = 'P9'")); };
         if (cs.inDatasets)
             options.openDatasets = [](QString& reached) {
                 reached = QStringLiteral("Parsel");

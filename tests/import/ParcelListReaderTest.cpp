@@ -286,3 +286,38 @@ TEST(ImrReader, TextIsUtf8OnlyWhenEveryByteSequenceIs)
         EXPECT_EQ(read.rows.front().pafta, QString::fromUtf8(c.sheet)) << c.sheet;
     }
 }
+
+TEST(ParcelListReaders, ControlCharactersInTextsAreRefusedWithTheLine)
+{
+    const QByteArray nul(1, '\0');
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool cks;
+        int line;
+        size_t rowsBefore;
+        int code;
+    } cases[] = {
+        {"NUL in the sheet", "101 1 10 P1\r\n101 2 10 P" + nul + "X\r\n", false, 2, 1, 0},
+        {"escape in the sheet", QByteArray("101 1 10 P1\n101 2 10 G\x1b[2J\n"), false, 2, 1, 27},
+        {"bell in the area", QByteArray("101 1 1\x07" "0 P1\n"), false, 1, 0, 7},
+        {"DEL in the block", QByteArray("1\x7f" "01 1 10 P1\n"), false, 1, 0, 127},
+        {"NUL in a CKS sheet cell",
+         cp857(QStringLiteral("┌──┐\n│ADA│PARSEL│ALAN│PAFTA│\n├──┤\n│101│1│10│P1│\n│   │2│10│P")) + nul +
+             cp857(QStringLiteral("2│\n")),
+         true, 5, 1, 0},
+    };
+    for (const auto& c : cases) {
+        orv::importer::CksLayout layout;
+        const ParcelListRead read = c.cks ? readCks(c.bytes, layout, {}) : readImr(c.bytes);
+        ASSERT_TRUE(read.error) << c.name;
+        EXPECT_EQ(read.error->line, c.line) << c.name;
+        EXPECT_EQ(read.rows.size(), c.rowsBefore) << c.name;
+        const QString message = read.error->message();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("%1. satır okunamadı, satırda denetim karakteri var (kod %2):\n")
+                                           .arg(c.line)
+                                           .arg(c.code)))
+            << c.name << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains(QChar(0))) << c.name;
+    }
+}

@@ -2,10 +2,13 @@
 #include "Cli.h"
 #include "Commands.h"
 
+#include "common/ChildRun.h"
 #include "db/LegacyMdbReader.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <new>
 
 namespace orv::cli {
 namespace {
@@ -37,6 +40,28 @@ int runImportMdb(Context& ctx)
     return Success;
 }
 
+// The child of every legacy read: reads SOURCE into the new database OUT and reports to its parent
+// through standard output. Started by LegacyMdbReader::importFile, never by a user.
+int runMdbRead(Context& ctx)
+{
+    const QString source = ctx.takePositional(QStringLiteral("FILE.mdb"));
+    const QString out = ctx.takePositional(QStringLiteral("OUT"));
+    ctx.expectNoMore();
+    ChildReporter reporter;
+    try {
+        const auto result = db::LegacyMdbReader::copyInto(source, out, reporter, reporter);
+        if (!result.ok)
+            return Failure;
+        for (const auto& t : result.tables) {
+            reporter.result(QStringLiteral("table"), t.name);
+            reporter.result(QStringLiteral("rows"), QString::number(t.rows));
+        }
+        return Success;
+    } catch (const std::bad_alloc&) {
+        return kChildOutOfMemoryExit;
+    }
+}
+
 } // namespace
 
 void registerImportMdbCommands(CommandTable& table)
@@ -45,6 +70,10 @@ void registerImportMdbCommands(CommandTable& table)
                       QStringLiteral("Eski bir Access (.mdb) veritabanının bütün tablolarını yeni bir "
                                      ".tkdb dosyasına aktarır; .mdb dosyası değiştirilmez."),
                       runImportMdb});
+    Command child{QStringLiteral("mdb-read"), QStringLiteral("mdb-read FILE.mdb OUT"),
+                  QStringLiteral("Eski veritabanını okuyan alt işlem (import-mdb ve Proje Aç başlatır)."), runMdbRead};
+    child.hidden = true;
+    table.add(child);
 }
 
 } // namespace orv::cli

@@ -45,6 +45,9 @@ int runImportParcels(Context& ctx)
                                    .arg(titleArea ? QStringLiteral("Tapu Alanı") : QStringLiteral("Grafik Alan")));
             return titleArea;
         };
+        // Reading and applying are one transaction: a run cut anywhere, or a list refused, leaves
+        // the project byte for byte as it was (the staging table's row counter included).
+        db::Transaction run(connection);
         const importer::StageResult staged =
             importer::stageParcelList(connection, file, cks ? importer::ParcelListKind::Cks : importer::ParcelListKind::Imr,
                                       layout, ask, ctx.messenger, ctx.progress);
@@ -52,14 +55,14 @@ int runImportParcels(Context& ctx)
             return Failure;
         // Without a screen to review a list cut short, nothing of it is transferred.
         if (staged.stoppedAtError || staged.staged == 0) {
-            importer::clearStaging(connection);
+            run.rollback();
             ctx.messenger.error(QStringLiteral("Parsel Bilgileri Girişi İptal Edildi."));
             return Failure;
         }
         ctx.messenger.info(QStringLiteral("%1 parsel okundu.").arg(staged.staged));
         const importer::TransferResult result = importer::transferParcels(
             connection, add ? importer::TransferMode::AddNew : importer::TransferMode::UpdateMatched,
-            QFileInfo(project).absolutePath(), ctx.messenger);
+            QFileInfo(project).absolutePath(), ctx.messenger, &run);
         if (!result.ok)
             return Failure;
         if (add)
