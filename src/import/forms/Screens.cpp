@@ -5,6 +5,7 @@ namespace orv::importer {
 void registerScreens(app::ScreenRegistry& registry)
 {
     forms::registerPlistScreens(registry);
+    forms::registerPersonWorkbookAction(registry);
 }
 
 } // namespace orv::importer

@@ -1,5 +1,6 @@
 #pragma once
-// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click").
+// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click") and the person workbook import
+// ("ExcelOku").
 
 #include "app/ScreenRegistry.h"
 
@@ -13,5 +14,6 @@ namespace orv::importer::forms {
 
 // One per screen file.
 void registerPlistScreens(app::ScreenRegistry& registry);
+void registerPersonWorkbookAction(app::ScreenRegistry& registry);
 
 } // namespace orv::importer::forms
