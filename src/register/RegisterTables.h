@@ -62,4 +62,8 @@ void insertOwnerLines(db::Connection& conn, RegisterKind kind, const std::vector
 // dd/MM/yyyy), then filled by one INSERT … SELECT.
 void rebuildRightsAndPledges(db::Connection& conn);
 
+// KUTUK_HAKLAR and KUTUK_REHINLER dropped where they exist and created empty with the same final
+// column types, for importers that fill them from another package's data.
+void recreateEmptyRightsAndPledges(db::Connection& conn);
+
 } // namespace orv::reg

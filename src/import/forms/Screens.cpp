@@ -1,4 +1,5 @@
 #include "import/forms/Screens.h"
+#include "import/forms/SourceImportActions.h"
 
 namespace orv::importer {
 
@@ -6,6 +7,7 @@ void registerScreens(app::ScreenRegistry& registry)
 {
     forms::registerPlistScreens(registry);
     forms::registerPersonWorkbookAction(registry);
+    forms::registerSourceImportScreens(registry);
 }
 
 } // namespace orv::importer

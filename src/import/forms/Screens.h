@@ -1,6 +1,7 @@
 #pragma once
-// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click") and the person workbook import
-// ("ExcelOku").
+// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click"), the register imports
+// ("TeskadOku", "Teskad_oku2", "NetcadOku"), the E-TAK imports ("EtakAktar1Click", "Etak21Click") and
+// the person workbook import ("ExcelOku").
 
 #include "app/ScreenRegistry.h"
 
@@ -15,5 +16,6 @@ namespace orv::importer::forms {
 // One per screen file.
 void registerPlistScreens(app::ScreenRegistry& registry);
 void registerPersonWorkbookAction(app::ScreenRegistry& registry);
+void registerSourceImportScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::importer::forms

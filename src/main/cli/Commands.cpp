@@ -15,7 +15,8 @@ void registerAllCommands(CommandTable& table)
     registerFeeCommands(table);
     registerImportMdbCommands(table);
     registerImportParcelsCommands(table);
-    registerImportSourcesCommands(table);
+    registerImportPersonsCommands(table);
+    registerImportSourceCommands(table);
     registerOpenCommands(table);
     registerPersonCommands(table);
     registerPrintCommands(table);
