@@ -87,6 +87,26 @@ bool isPersonReferenced(Connection& c, qlonglong personId)
     return false;
 }
 
+QString defaultPersonAddress(Connection& c)
+{
+    QString address;
+    c.forEach(QStringLiteral("SELECT MAH_KOY, ILCE FROM YERLESIM ORDER BY ID LIMIT 1"), {}, [&](Statement& st) {
+        address = st.value(0).toString() + QStringLiteral(" / ") + st.value(1).toString();
+    });
+    return address;
+}
+
+QString personNameWithTc(Connection& c, const QString& tc)
+{
+    QString name;
+    c.forEach(QStringLiteral("SELECT AD, SOYAD, BABAAD FROM KISI WHERE TC_KIMLIK_NO = ? ORDER BY KISI_ID LIMIT 1"),
+              {tc.trimmed()}, [&](Statement& st) {
+                  name = st.value(0).toString() + QLatin1Char(' ') + st.value(1).toString() + QLatin1Char(' ')
+                         + st.value(2).toString();
+              });
+    return name;
+}
+
 QString surnameClashMessage(Connection& c, const QVariant& parcelId, const QVariant& ownerPersonId)
 {
     if (parcelId.isNull() || ownerPersonId.isNull() || !parcelId.isValid() || !ownerPersonId.isValid())

@@ -39,6 +39,17 @@ inline QString personInUseMessage() { return QStringLiteral("Bu kişi kayıtlard
 // parcel's headman or one of its three local experts; empty otherwise.
 QString surnameClashMessage(Connection& c, const QVariant& parcelId, const QVariant& ownerPersonId);
 
+// The address a new person without one receives: the project's first locality, "<MAH_KOY> / <ILCE>";
+// a null string when the project has no locality.
+QString defaultPersonAddress(Connection& c);
+// "AD SOYAD BABAAD" of the first person with this identity number; a null string when there is none.
+QString personNameWithTc(Connection& c, const QString& tc);
+// "Bu TC Kimlik No Daha Önce <name> adına kaydedilmiştir."
+inline QString tcTakenMessage(const QString& name)
+{
+    return QStringLiteral("Bu TC Kimlik No Daha Önce ") + name + QStringLiteral(" adına kaydedilmiştir.");
+}
+
 // "Kişi Bul": moves the person dataset to the first person whose identity number starts with `tc`
 // when it is given, else whose filled name fields all start with the typed texts (with case). The
 // dataset keeps its order. False when nothing was typed or nobody matches.

@@ -13,7 +13,6 @@ namespace {
 
 bool isBlank(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
 
-QString nameText(const QString& a, const QString& b, const QString& c) { return a + QLatin1Char(' ') + b + QLatin1Char(' ') + c; }
 
 } // namespace
 
@@ -27,20 +26,15 @@ PersonRules::PersonRules(TFrmDm& dm, Messenger& messenger) : QObject(&dm), m_dm(
         Connection& c = m_dm.Conn();
         m_inserting = d.state() == DatasetState::Insert;
         if (isBlank(d.value(QStringLiteral("ADRES")))) {
-            c.forEach(QStringLiteral("SELECT MAH_KOY, ILCE FROM YERLESIM ORDER BY ID LIMIT 1"), {}, [&](Statement& st) {
-                d.setValue(QStringLiteral("ADRES"), st.value(0).toString() + QStringLiteral(" / ") + st.value(1).toString());
-            });
+            if (const QString address = defaultPersonAddress(c); !address.isNull())
+                d.setValue(QStringLiteral("ADRES"), address);
         }
         const QVariant tc = d.value(QStringLiteral("TC_KIMLIK_NO"));
         if (m_inserting && !isBlank(tc)) {
-            QString owner;
-            c.forEach(QStringLiteral("SELECT AD, SOYAD, BABAAD FROM KISI WHERE TC_KIMLIK_NO = ? ORDER BY KISI_ID LIMIT 1"),
-                      {tc.toString().trimmed()}, [&](Statement& st) {
-                          owner = nameText(st.value(0).toString(), st.value(1).toString(), st.value(2).toString());
-                      });
+            const QString owner = personNameWithTc(c, tc.toString());
             if (!owner.isNull()) {
                 m_inserting = false;
-                m_messenger.error(QStringLiteral("Bu TC Kimlik No Daha Önce ") + owner + QStringLiteral(" adına kaydedilmiştir."));
+                m_messenger.error(tcTakenMessage(owner));
                 return PostAnswer::Discard;
             }
         }

@@ -6,6 +6,7 @@ namespace orv::importer {
 void registerScreens(app::ScreenRegistry& registry)
 {
     forms::registerPlistScreens(registry);
+    forms::registerPersonWorkbookAction(registry);
     forms::registerSourceImportScreens(registry);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click") and the register imports
-// ("TeskadOku", "Teskad_oku2", "NetcadOku") and the E-TAK imports ("EtakAktar1Click", "Etak21Click").
+// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click"), the register imports
+// ("TeskadOku", "Teskad_oku2", "NetcadOku"), the E-TAK imports ("EtakAktar1Click", "Etak21Click") and
+// the person workbook import ("ExcelOku").
 
 #include "app/ScreenRegistry.h"
 
@@ -14,6 +15,7 @@ namespace orv::importer::forms {
 
 // One per screen file.
 void registerPlistScreens(app::ScreenRegistry& registry);
+void registerPersonWorkbookAction(app::ScreenRegistry& registry);
 void registerSourceImportScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::importer::forms

@@ -69,7 +69,8 @@ struct SourceTable {
 
 class SourceDatabase {
 public:
-    enum class Kind { Sqlite, Mdb };
+    // DbfFolder, ParadoxFolder: a folder of dBASE (*.DBF) or Paradox (*.DB) tables, one table a file.
+    enum class Kind { Sqlite, Mdb, DbfFolder, ParadoxFolder };
 
     virtual ~SourceDatabase() = default;
 

@@ -15,6 +15,7 @@ void registerAllCommands(CommandTable& table)
     registerFeeCommands(table);
     registerImportMdbCommands(table);
     registerImportParcelsCommands(table);
+    registerImportPersonsCommands(table);
     registerImportSourceCommands(table);
     registerOpenCommands(table);
     registerPersonCommands(table);

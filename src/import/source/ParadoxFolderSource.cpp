@@ -1,0 +1,275 @@
+#include "import/source/ParadoxFolderSource.h"
+
+#include "import/source/DbfFolderSource.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <paradox.h>
+
+namespace orv::importer {
+
+namespace {
+
+// pxlib reports through this; the reader looks at return values instead.
+void quietErrors(pxdoc_t*, int, const char*, void*) {}
+
+struct Boot {
+    Boot() { PX_boot(); }
+};
+
+void bootOnce()
+{
+    static Boot boot;
+}
+
+// One open table (and its memo file), closed with the object.
+struct PxFile {
+    pxdoc_t* doc = nullptr;
+    bool open = false;
+    std::vector<int> offsets;
+
+    explicit PxFile(const QString& path)
+    {
+        bootOnce();
+        doc = PX_new2(quietErrors, nullptr, nullptr, nullptr);
+        if (!doc)
+            return;
+        // pxlib opens its files for update; the table is read through our own read-only stream.
+        fp = std::fopen(QFile::encodeName(path).constData(), "rb");
+        if (!fp || PX_open_fp(doc, fp) < 0)
+            return;
+        open = true;
+        const QFileInfo fi(path);
+        const QDir dir = fi.dir();
+        for (const QString& mb : dir.entryList(QDir::Files)) {
+            if (QFileInfo(mb).completeBaseName().compare(fi.completeBaseName(), Qt::CaseInsensitive) == 0
+                && QFileInfo(mb).suffix().compare(QLatin1String("mb"), Qt::CaseInsensitive) == 0) {
+                blob = std::fopen(QFile::encodeName(dir.filePath(mb)).constData(), "rb");
+                if (blob)
+                    PX_set_blob_fp(doc, blob);
+                break;
+            }
+        }
+        int offset = 0;
+        for (int i = 0; i < PX_get_num_fields(doc); ++i) {
+            offsets.push_back(offset);
+            offset += PX_get_field(doc, i)->px_flen;
+        }
+    }
+    ~PxFile()
+    {
+        if (doc) {
+            if (open)
+                PX_close(doc);
+            PX_delete(doc);
+        }
+        if (fp)
+            std::fclose(fp);
+        if (blob)
+            std::fclose(blob);
+    }
+    PxFile(const PxFile&) = delete;
+    PxFile& operator=(const PxFile&) = delete;
+
+    std::FILE* fp = nullptr;
+    std::FILE* blob = nullptr;
+};
+
+std::optional<SourceType> sourceTypeOf(int type)
+{
+    switch (type) {
+    case pxfAlpha:
+    case pxfMemoBLOb: return SourceType::Text;
+    case pxfShort:
+    case pxfLong:
+    case pxfAutoInc: return SourceType::Integer;
+    case pxfNumber:
+    case pxfCurrency: return SourceType::Real;
+    case pxfDate: return SourceType::DateTime;
+    case pxfLogical: return SourceType::Boolean;
+    default: return std::nullopt;
+    }
+}
+
+QString codePageOf(pxdoc_t* doc)
+{
+    const int cp = doc->px_head ? doc->px_head->px_doscodepage : 0;
+    return cp > 0 ? QString::number(cp) : QStringLiteral("857");
+}
+
+QVariant valueOf(pxdoc_t* doc, char* data, const pxfield_t& f, const QString& codePage)
+{
+    switch (f.px_ftype) {
+    case pxfAlpha: {
+        char* v = nullptr;
+        if (PX_get_data_alpha(doc, data, f.px_flen, &v) <= 0 || !v)
+            return {};
+        const QByteArray bytes(v);
+        doc->free(doc, v);
+        return decodeDbfText(bytes, codePage);
+    }
+    case pxfShort: {
+        short int v = 0;
+        return PX_get_data_short(doc, data, f.px_flen, &v) > 0 ? QVariant(qint64(v)) : QVariant();
+    }
+    case pxfLong:
+    case pxfAutoInc: {
+        long v = 0;
+        return PX_get_data_long(doc, data, f.px_flen, &v) > 0 ? QVariant(qint64(v)) : QVariant();
+    }
+    case pxfNumber:
+    case pxfCurrency: {
+        double v = 0;
+        return PX_get_data_double(doc, data, f.px_flen, &v) > 0 ? QVariant(v) : QVariant();
+    }
+    case pxfDate: {
+        long v = 0;
+        if (PX_get_data_long(doc, data, f.px_flen, &v) <= 0)
+            return {};
+        // Days counted from 1 January of year 1.
+        const QDate d = QDate(1, 1, 1).addDays(v - 1);
+        return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+    }
+    case pxfLogical: {
+        char v = 0;
+        return PX_get_data_byte(doc, data, f.px_flen, &v) > 0 ? QVariant(qint64(v ? 1 : 0)) : QVariant();
+    }
+    case pxfMemoBLOb: {
+        char* v = nullptr;
+        int mod = 0, size = 0;
+        if (PX_get_data_blob(doc, data, f.px_flen, &mod, &size, &v) <= 0 || !v)
+            return {};
+        const QByteArray bytes(v, size);
+        doc->free(doc, v);
+        return decodeDbfText(bytes, codePage);
+    }
+    default: return {};
+    }
+}
+
+} // namespace
+
+QString paradoxTypeName(int type)
+{
+    switch (type) {
+    case pxfAlpha: return QStringLiteral("Alpha");
+    case pxfDate: return QStringLiteral("Date");
+    case pxfShort: return QStringLiteral("Short");
+    case pxfLong: return QStringLiteral("Long");
+    case pxfCurrency: return QStringLiteral("Currency");
+    case pxfNumber: return QStringLiteral("Number");
+    case pxfLogical: return QStringLiteral("Logical");
+    case pxfMemoBLOb: return QStringLiteral("Memo");
+    case pxfBLOb: return QStringLiteral("Binary");
+    case pxfFmtMemoBLOb: return QStringLiteral("Formatted Memo");
+    case pxfOLE: return QStringLiteral("OLE");
+    case pxfGraphic: return QStringLiteral("Graphic");
+    case pxfTime: return QStringLiteral("Time");
+    case pxfTimestamp: return QStringLiteral("Timestamp");
+    case pxfAutoInc: return QStringLiteral("AutoInc");
+    case pxfBCD: return QStringLiteral("BCD");
+    case pxfBytes: return QStringLiteral("Bytes");
+    default: return QStringLiteral("0x%1").arg(type, 2, 16, QLatin1Char('0'));
+    }
+}
+
+ParadoxFolderSource::ParadoxFolderSource(const QString& folder) : m_folder(folder)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir() || !dir.isReadable())
+        throw SourceError{unreadableSourceMessage(folder)};
+    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Readable, QDir::Name)) {
+        if (fi.suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) != 0)
+            continue;
+        m_names << fi.completeBaseName();
+        m_files.insert(fi.completeBaseName(), fi.filePath());
+    }
+}
+
+ParadoxFolderSource::~ParadoxFolderSource() = default;
+
+QStringList ParadoxFolderSource::tableNames() const
+{
+    return m_names;
+}
+
+QString ParadoxFolderSource::fileOf(const QString& table) const
+{
+    const auto name = findTable(table);
+    return name ? m_files.value(*name) : QString();
+}
+
+namespace {
+
+// The table's columns; throws for an unreadable file or a type the reader does not know.
+std::vector<SourceColumn> columnsOf(const PxFile& f, const QString& path)
+{
+    if (!f.open)
+        throw SourceError{unreadableSourceMessage(path)};
+    std::vector<SourceColumn> out;
+    for (int i = 0; i < PX_get_num_fields(f.doc); ++i) {
+        const pxfield_t* field = PX_get_field(f.doc, i);
+        const QString name = QString::fromLatin1(field->px_fname);
+        const auto type = sourceTypeOf(field->px_ftype);
+        if (!type)
+            throw SourceError{QStringLiteral("%1 (%2 alanının türü okunamıyor: %3)")
+                                  .arg(unreadableSourceMessage(path), name, paradoxTypeName(field->px_ftype))};
+        out.push_back({name, *type, QStringLiteral("%1(%2)").arg(paradoxTypeName(field->px_ftype)).arg(field->px_flen)});
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<SourceTable> ParadoxFolderSource::table(const QString& name) const
+{
+    const auto stored = findTable(name);
+    if (!stored)
+        return std::nullopt;
+    const QString path = m_files.value(*stored);
+    PxFile f(path);
+    SourceTable t;
+    t.name = *stored;
+    t.columns = columnsOf(f, path);
+    return t;
+}
+
+void ParadoxFolderSource::forEachRow(const QString& table, const std::function<bool(const QVariantList&)>& fn) const
+{
+    const QString path = fileOf(table);
+    if (path.isEmpty())
+        throw SourceError{unreadableSourceMessage(QDir(m_folder).filePath(table + QStringLiteral(".DB")))};
+    PxFile f(path);
+    const std::vector<SourceColumn> cols = columnsOf(f, path);
+    const QString codePage = codePageOf(f.doc);
+    QByteArray buffer(PX_get_recordsize(f.doc), '\0');
+    const int records = PX_get_num_records(f.doc);
+    QVariantList row;
+    for (int r = 0; r < records; ++r) {
+        int deleted = 0;
+        pxdatablockinfo_t info{};
+        if (!PX_get_record2(f.doc, r, buffer.data(), &deleted, &info))
+            throw SourceError{unreadableSourceMessage(path)};
+        if (deleted)
+            continue;
+        row.clear();
+        for (int c = 0; c < static_cast<int>(cols.size()); ++c)
+            row << valueOf(f.doc, buffer.data() + f.offsets[static_cast<size_t>(c)], *PX_get_field(f.doc, c), codePage);
+        if (!fn(row))
+            return;
+    }
+}
+
+qint64 ParadoxFolderSource::rowCount(const QString& table) const
+{
+    const QString path = fileOf(table);
+    PxFile f(path);
+    if (!f.open)
+        throw SourceError{unreadableSourceMessage(path.isEmpty() ? table : path)};
+    return PX_get_num_records(f.doc);
+}
+
+} // namespace orv::importer
