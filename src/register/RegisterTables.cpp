@@ -151,12 +151,17 @@ void insertOwnerLines(db::Connection& conn, RegisterKind kind, const std::vector
         writer.write(l);
 }
 
-void rebuildRightsAndPledges(db::Connection& conn)
+void recreateRightsAndPledges(db::Connection& conn)
 {
     recreate(conn, finalShape(QStringLiteral("KUTUK_HAKLAR"), {{"BEYANLAR", "LONGTEXT"}}));
     recreate(conn,
              finalShape(QStringLiteral("KUTUK_REHINLER"),
                         {{"KISI_ID", "VARCHAR(250)"}, {"KAYIT_NO", "VARCHAR(20)"}, {"KAYIT_TRH", "VARCHAR(20)"}}));
+}
+
+void rebuildRightsAndPledges(db::Connection& conn)
+{
+    recreateRightsAndPledges(conn);
     conn.execute(
         QStringLiteral("INSERT INTO KUTUK_HAKLAR (ID, PARSEL_ID, HAKLAR, SERH, BEYANLAR) "
                        "SELECT H.ID, H.PARSEL_ID, H.HAKLAR, H.SERH, H.BEYANLAR FROM HAKLAR H "
