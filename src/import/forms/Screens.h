@@ -1,5 +1,6 @@
 #pragma once
-// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click").
+// The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click") and the register imports
+// ("CagdasOku", "ArcOku", "KelvanOku").
 
 #include "app/ScreenRegistry.h"
 

@@ -15,6 +15,7 @@ void registerAllCommands(CommandTable& table)
     registerFeeCommands(table);
     registerImportMdbCommands(table);
     registerImportParcelsCommands(table);
+    registerImportRegisterCommands(table);
     registerOpenCommands(table);
     registerPersonCommands(table);
     registerPrintCommands(table);
