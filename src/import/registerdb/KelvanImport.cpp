@@ -1,6 +1,7 @@
 #include "import/registerdb/KelvanImport.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
 #include "import/source/SourceDatabase.h"
@@ -63,7 +64,7 @@ void copyPages(db::Connection& c, const ScratchSchema& s, const QStringList& col
               {QVariant(reg::kVolumeSeparator)});
 }
 
-void copyRows(db::Connection& c, const ScratchSchema& s, const SourceDatabase& source, const QString& from,
+void copyRows(db::Connection& c, ScratchSchema& s, const SourceDatabase& source, const QString& from,
               const QString& to, const QStringList& columns, Progress& progress)
 {
     s.copyTable(source, from, from, columns, &progress);

@@ -54,7 +54,7 @@ protected:
                 dialog->reject();
             } else {
                 dialog->selectFile(file);
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept();
             }
         });
     }
