@@ -152,6 +152,23 @@ void copyPledgeTables(db::Connection& c, ScratchSchema& s, const SourceDatabase&
     copy(QStringLiteral("KutukRaporRehin2"), {"YevmiyeNo", "Dusunceler"});
 }
 
+// The keys the joins follow (the scratch copies keep no index of the source).
+void indexScratch(db::Connection& c, const ScratchSchema& s)
+{
+    const std::pair<const char*, const char*> keys[] = {
+        {"KutukRaporAna", "TasinmazSayfaRef"}, {"KutukRaporAna", "AdaNo, ParselNo"},
+        {"KutukRaporNitelik", "TasinmazSayfaRef"}, {"Tasinmaz", "AdaNo, ParselNo"}, {"Tasinmaz", "ID"},
+        {"TasinmazHisse", "TasinmazRef"}, {"Kisiler", "ID"}, {"TuzelKisiler", "ID"},
+        {"KutukRaporBeyan", "TasinmazSayfaRef"}, {"KutukRaporSerh", "TasinmazSayfaRef"},
+        {"KutukRaporIrtifak", "TasinmazSayfaRef"}, {"KutukRaporRehin", "TasinmazSayfaRef"},
+        {"KutukRaporRehin1", "TasinmazSayfaRef"}, {"KutukRaporRehin2", "TasinmazSayfaRef"}};
+    int n = 0;
+    for (const auto& [table, columns] : keys)
+        c.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(s.qualified(QStringLiteral("ix_%1").arg(++n)), db::schema::quoted(QString::fromLatin1(table)),
+                           QString::fromLatin1(columns)));
+}
+
 } // namespace
 
 RegisterImportResult importArcgis(db::Connection& project, const SourceDatabase& source, AppState& state,
@@ -191,6 +208,7 @@ RegisterImportResult importArcgis(db::Connection& project, const SourceDatabase&
                     sheet + numbered(QStringLiteral("Mukellefiyet"), kMaxItems), &progress);
         copyPledgeTables(project, s, source, progress);
         throwIfCancelled(progress);
+        indexScratch(project, s);
         writePages(project, s);
         writeOwners(project, s);
         writeDates(project, s);

@@ -52,6 +52,7 @@ void derive(db::Connection& c, const ScratchSchema& s)
                   .arg(parsel));
     c.execute(QStringLiteral("CREATE INDEX %1 ON PARSEL (KOYKOD, ADA, PARSEL)")
                   .arg(s.qualified(QStringLiteral("ix_parsel_kap"))));
+    c.execute(QStringLiteral("CREATE INDEX %1 ON PARSEL (ID)").arg(s.qualified(QStringLiteral("ix_parsel_id"))));
     for (const QString& t : {malik, serh}) {
         c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN ID INTEGER").arg(t));
         c.execute(QStringLiteral("UPDATE %1 AS X SET ID = (SELECT MIN(P.ID) FROM %2 P WHERE P.KOYKOD = X.KOYKOD "
