@@ -194,6 +194,7 @@ std::vector<MenuEntry> buildButtonActions()
         act("Bilgi Kopyala", "KOPYALA"),
         act("Bina Değeri", "BINA", names({"TFrmBina"})),
         act("Parsel Yenile", "ParselYenile", names({"TFrmTutanakFree"})),
+        act("Teskad Verisini Kütüğe Yaz", "NetcadOku"),
     };
 }
 

@@ -151,7 +151,7 @@ void insertOwnerLines(db::Connection& conn, RegisterKind kind, const std::vector
         writer.write(l);
 }
 
-void recreateRightsAndPledges(db::Connection& conn)
+void recreateEmptyRightsAndPledges(db::Connection& conn)
 {
     recreate(conn, finalShape(QStringLiteral("KUTUK_HAKLAR"), {{"BEYANLAR", "LONGTEXT"}}));
     recreate(conn,
@@ -161,7 +161,7 @@ void recreateRightsAndPledges(db::Connection& conn)
 
 void rebuildRightsAndPledges(db::Connection& conn)
 {
-    recreateRightsAndPledges(conn);
+    recreateEmptyRightsAndPledges(conn);
     conn.execute(
         QStringLiteral("INSERT INTO KUTUK_HAKLAR (ID, PARSEL_ID, HAKLAR, SERH, BEYANLAR) "
                        "SELECT H.ID, H.PARSEL_ID, H.HAKLAR, H.SERH, H.BEYANLAR FROM HAKLAR H "

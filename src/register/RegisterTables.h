@@ -56,14 +56,14 @@ void insertPages(db::Connection& conn, RegisterKind kind, const std::vector<Regi
 // columns it has; its ISTILK and ISTSON are numbers.
 void insertOwnerLines(db::Connection& conn, RegisterKind kind, const std::vector<OwnerLine>& lines);
 
-// KUTUK_HAKLAR and KUTUK_REHINLER dropped where they exist and created empty, with the column
-// types their rows are printed from (as below). Register importers fill them from their source.
-void recreateRightsAndPledges(db::Connection& conn);
-
 // KUTUK_HAKLAR and KUTUK_REHINLER from HAKLAR and REHINLER without the rows of disputed parcels:
 // each table is dropped where it exists and created with its final column types (BEYANLAR a memo;
 // the pledgee as text, "AD SOYAD" of the person; record number and date as text, the date as
 // dd/MM/yyyy), then filled by one INSERT … SELECT.
 void rebuildRightsAndPledges(db::Connection& conn);
+
+// KUTUK_HAKLAR and KUTUK_REHINLER dropped where they exist and created empty with the same final
+// column types, for importers that fill them from another package's data.
+void recreateEmptyRightsAndPledges(db::Connection& conn);
 
 } // namespace orv::reg

@@ -1,4 +1,5 @@
 #include "import/forms/Screens.h"
+#include "import/forms/SourceImportActions.h"
 
 #include "import/forms/RegisterImportCommands.h"
 
@@ -7,6 +8,7 @@ namespace orv::importer {
 void registerScreens(app::ScreenRegistry& registry)
 {
     forms::registerPlistScreens(registry);
+    forms::registerSourceImportScreens(registry);
     forms::registerRegisterImportCommands(registry);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click") and the register imports
-// ("CagdasOku", "ArcOku", "KelvanOku").
+// ("TeskadOku", "Teskad_oku2", "NetcadOku"), the E-TAK imports ("EtakAktar1Click", "Etak21Click") and
+// the register imports from Çağdaş, ArcGIS and Kelvan databases ("CagdasOku", "ArcOku", "KelvanOku").
 
 #include "app/ScreenRegistry.h"
 
@@ -14,5 +15,6 @@ namespace orv::importer::forms {
 
 // One per screen file.
 void registerPlistScreens(app::ScreenRegistry& registry);
+void registerSourceImportScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::importer::forms

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "import/source/SourceDatabase.h"
+#include "import/teskad/TeskadImport.h"
 #include "register/PageMaintenance.h"
 #include "register/RegisterPages.h"
 #include "register/RegisterTables.h"
@@ -149,7 +150,7 @@ void writePages(db::Connection& c, const std::vector<ParcelRow>& parcels, Progre
             for (int k = 1; k <= pages; ++k) {
                 reg::RegisterPage page;
                 page.id = r + k - 1;
-                page.parcelKey = splitPageKey(p.id, k);
+                page.parcelKey = k == 1 ? p.id : teskadContinuationKey(p.id, k);
                 page.cilt = p.cilt;
                 page.sayfa = k == 1 ? p.sayfa : QVariant(firstPage + k - 1);
                 page.ada = p.ada;

@@ -51,17 +51,7 @@ void resetRegisterTables(db::Connection& project)
 {
     project.execute(QStringLiteral("DELETE FROM MALIK_B"));
     project.execute(QStringLiteral("DELETE FROM KUTUK_B"));
-    reg::recreateRightsAndPledges(project);
-}
-
-qint64 splitPageKey(qint64 parcelKey, int page)
-{
-    if (page < 2)
-        return parcelKey;
-    const QString digits = QString::number(parcelKey) + QStringLiteral("00") + QString::number(page - 1);
-    bool ok = false;
-    const qint64 key = digits.toLongLong(&ok);
-    return ok ? key : -1;
+    reg::recreateEmptyRightsAndPledges(project);
 }
 
 QString dateTextSql(const QString& expr)

@@ -49,11 +49,6 @@ bool confirmRegisterReplace(db::Connection& project, Messenger& messenger);
 // caller's transaction, before any other write of the run.
 void resetRegisterTables(db::Connection& project);
 
-// Key of page `page` (≥ 2) of a parcel split over several pages: the digits of the parcel key,
-// "00", then the digits of page − 1 (57: page 2 → 57001, page 12 → 570011). -1 when the digits do
-// not fit a 64-bit number.
-qint64 splitPageKey(qint64 parcelKey, int page);
-
 // SQL text of a date value as the program shows dates (dd/MM/yyyy): ISO dates are reformatted, the
 // legacy empty date and empty texts become NULL, any other text stays as it is. `expr` is SQL.
 QString dateTextSql(const QString& expr);

@@ -15,6 +15,7 @@ void registerAllCommands(CommandTable& table)
     registerFeeCommands(table);
     registerImportMdbCommands(table);
     registerImportParcelsCommands(table);
+    registerImportSourceCommands(table);
     registerImportRegisterCommands(table);
     registerOpenCommands(table);
     registerPersonCommands(table);

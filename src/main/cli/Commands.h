@@ -17,6 +17,7 @@ void registerExportCommands(CommandTable& table);
 void registerFeeCommands(CommandTable& table);
 void registerImportMdbCommands(CommandTable& table);
 void registerImportParcelsCommands(CommandTable& table);
+void registerImportSourceCommands(CommandTable& table);
 void registerImportRegisterCommands(CommandTable& table);
 void registerOpenCommands(CommandTable& table);
 void registerPersonCommands(CommandTable& table);

@@ -78,7 +78,8 @@ TEST(SourceDatabase, SqliteSourceGivesTablesColumnsAndRowsInStoredOrder)
     int seen = 0;
     source->forEachRow(QStringLiteral("Parsel"), [&](const QVariantList& row) {
         ++seen;
-        EXPECT_TRUE(row[2].isNull());
+        EXPECT_EQ(row[0].toLongLong(), 7);
+        EXPECT_DOUBLE_EQ(row[2].toDouble(), 12.5);
         return false; // stops after the first row
     });
     EXPECT_EQ(seen, 1);
@@ -151,13 +152,15 @@ TEST(SourceDatabase, MdbSourceReadsWhatMdbExportReads)
     const auto t = source->table(QStringLiteral("datetest"));
     ASSERT_TRUE(t);
 
-    // mdb-export's header and its integer and text columns, row by row.
+    // mdb-export's header and its integer and text columns, row by row (texts unquoted, fields and
+    // rows separated by control characters no text holds).
     QProcess p;
-    p.start(QStringLiteral("mdb-export"), {path, QStringLiteral("DateTest")});
+    p.start(QStringLiteral("mdb-export"), {QStringLiteral("-Q"), QStringLiteral("-d"), QStringLiteral("\x1f"),
+                                           QStringLiteral("-R"), QStringLiteral("\x1e"), path, QStringLiteral("DateTest")});
     ASSERT_TRUE(p.waitForFinished(60000));
-    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QChar(0x1e), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    const QStringList header = lines.takeFirst().split(QLatin1Char(','));
+    const QStringList header = lines.takeFirst().split(QChar(0x1f));
     ASSERT_EQ(static_cast<size_t>(header.size()), t->columns.size());
     for (int i = 0; i < header.size(); ++i)
         EXPECT_EQ(t->columns[static_cast<size_t>(i)].name, header[i]);
@@ -166,13 +169,13 @@ TEST(SourceDatabase, MdbSourceReadsWhatMdbExportReads)
     EXPECT_EQ(t->columns[5].type, SourceType::Text);
     QStringList ours;
     source->forEachRow(t->name, [&](const QVariantList& row) {
-        ours << QStringLiteral("%1,\"%2\"").arg(row[0].toString(), row[5].toString());
+        ours << row[0].toString() + QChar(0x1f) + row[5].toString();
         return true;
     });
     QStringList theirs;
     for (const QString& line : lines) {
-        const QStringList f = line.split(QLatin1Char(','));
-        theirs << f.first() + QLatin1Char(',') + f.last();
+        const QStringList f = line.split(QChar(0x1f));
+        theirs << f.first() + QChar(0x1f) + f.last();
     }
     EXPECT_EQ(ours, theirs);
     EXPECT_EQ(source->rowCount(t->name), lines.size());
