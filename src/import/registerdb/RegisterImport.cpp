@@ -12,7 +12,6 @@
 
 #include <QDir>
 
-#include <limits>
 
 namespace orv::importer {
 
