@@ -24,11 +24,11 @@ QString makeKelvanSource(const QTemporaryDir& dir)
     const QString path = dir.filePath(QStringLiteral("kelvan.mdb"));
     orv::db::Connection db(path, orv::db::Connection::Mode::ReadWriteCreate);
     db.execScript(QStringLiteral(
-        "CREATE TABLE Kutuk_Buyuk (ID INTEGER, PARSEL_ID INTEGER, CILT INTEGER, SAYFA INTEGER, ADA INTEGER, Ha TEXT);"
+        "CREATE TABLE Kutuk_Buyuk (ID INTEGER, PARSEL_ID INTEGER, CILT INTEGER, SAYFA INTEGER, ADA INTEGER, PARSEL INTEGER);"
         "CREATE TABLE Haklar (ID INTEGER, PARSEL_ID INTEGER);"
         "CREATE TABLE Rehinler (ID INTEGER, PARSEL_ID INTEGER);"
         "CREATE TABLE Malik (ID INTEGER, KUTUK_ID INTEGER, AD TEXT);"
-        "INSERT INTO Kutuk_Buyuk VALUES (8, 1, 1, 1, 101, NULL), (9, 2, 2, 1, 101, NULL);"
+        "INSERT INTO Kutuk_Buyuk VALUES (8, 1, 1, 1, 101, 1), (9, 2, 2, 1, 101, 2);"
         "INSERT INTO Malik VALUES (3, 1, 'ALİ');"));
     return path;
 }
