@@ -1,6 +1,8 @@
 #include "import/forms/Screens.h"
 #include "import/forms/SourceImportActions.h"
 
+#include "import/forms/RegisterImportCommands.h"
+
 namespace orv::importer {
 
 void registerScreens(app::ScreenRegistry& registry)
@@ -8,6 +10,7 @@ void registerScreens(app::ScreenRegistry& registry)
     forms::registerPlistScreens(registry);
     forms::registerPersonWorkbookAction(registry);
     forms::registerSourceImportScreens(registry);
+    forms::registerRegisterImportCommands(registry);
 }
 
 } // namespace orv::importer

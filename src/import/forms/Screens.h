@@ -1,7 +1,8 @@
 #pragma once
 // The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click"), the register imports
-// ("TeskadOku", "Teskad_oku2", "NetcadOku"), the E-TAK imports ("EtakAktar1Click", "Etak21Click") and
-// the person workbook import ("ExcelOku").
+// ("TeskadOku", "Teskad_oku2", "NetcadOku"), the E-TAK imports ("EtakAktar1Click", "Etak21Click"), the
+// person workbook import ("ExcelOku") and the register imports from Çağdaş, ArcGIS and Kelvan
+// databases ("CagdasOku", "ArcOku", "KelvanOku").
 
 #include "app/ScreenRegistry.h"
 
