@@ -236,7 +236,7 @@ QStringList writeRegisterDemo(const QDir& dir, Context& ctx)
     for (reg::RegisterSide side : {reg::RegisterSide::Left, reg::RegisterSide::Right}) {
         reg::layouts::RegisterLayoutOptions o;
         o.side = side;
-        o.selection = side == reg::RegisterSide::Left ? reg::PageSelection::FirstPages : reg::PageSelection::Declarations;
+        o.selection = reg::PageSelection::FirstPages;
         auto report = reg::layouts::buildRegisterReport(c, o, reg::readRegisterPrintSettings(IniFile()));
         const QString file = side == reg::RegisterSide::Left ? QStringLiteral("kutuk_buyuk_sol.pdf")
                                                               : QStringLiteral("kutuk_buyuk_sag.pdf");
