@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -224,15 +225,25 @@ private:
 
 } // namespace
 
+void setUniformRows(QAbstractItemView* view)
+{
+    // One row measured stands for all: without it a list of 30,000 persons is measured row by row
+    // at every re-layout (each re-parenting under a style sheet), before it is ever shown.
+    if (auto* list = qobject_cast<QListView*>(view))
+        list->setUniformItemSizes(true);
+}
+
 void makeSearchable(QComboBox* combo)
 {
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    setUniformRows(combo->view());
     auto* completer = new QCompleter(combo);
     auto* filter = new TurkishContainsFilter(completer);
     filter->setSourceModel(combo->model());
     completer->setModel(filter);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    setUniformRows(completer->popup());
     combo->setCompleter(completer);
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, filter, [filter, completer](const QString& text) {
         filter->setNeedle(text);
