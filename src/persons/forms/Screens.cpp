@@ -5,7 +5,8 @@ namespace orv::persons {
 void registerScreens(app::ScreenRegistry& registry)
 {
     registerSicilScreens(registry);
-    registerTopluGirisScreens(registry);
+    registerTopluMevkiScreens(registry);
+    registerTopluBeyanScreens(registry);
     registerSabitScreens(registry);
 }
 

@@ -10,7 +10,8 @@ void registerScreens(app::ScreenRegistry& registry);
 
 // One per screen file.
 void registerSicilScreens(app::ScreenRegistry& registry);
-void registerTopluGirisScreens(app::ScreenRegistry& registry);
+void registerTopluMevkiScreens(app::ScreenRegistry& registry);
+void registerTopluBeyanScreens(app::ScreenRegistry& registry);
 void registerSabitScreens(app::ScreenRegistry& registry);
 
 } // namespace orv::persons

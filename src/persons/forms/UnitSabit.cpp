@@ -1,5 +1,6 @@
-#include "persons/forms/PersonScreens.h"
+#include "persons/forms/UnitSabit.h"
 
+#include "persons/forms/FormSupport.h"
 #include "persons/forms/Screens.h"
 #include "common/AppContext.h"
 #include "common/Dates.h"
@@ -406,10 +407,8 @@ void TFrmSabit::updateOfficials()
 void registerSabitScreens(app::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("SabitGir"), [](app::ScreenEnv& env) {
-        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-            env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+        if (!projectOpen(env))
             return;
-        }
         app::showMdiChild(env, new TFrmSabit(env.ctx));
     });
 }

@@ -1,5 +1,6 @@
-#include "persons/forms/PersonScreens.h"
+#include "persons/forms/UnitSicil.h"
 
+#include "persons/forms/FormSupport.h"
 #include "persons/forms/Screens.h"
 #include "app/ProjectSession.h"
 #include "common/AppContext.h"
@@ -132,10 +133,8 @@ void TFrmSicil::merge()
 void registerSicilScreens(app::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("KisiBirles"), [](app::ScreenEnv& env) {
-        if (!env.ctx.dm || !env.ctx.dm->isConnected()) {
-            env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
+        if (!projectOpen(env))
             return;
-        }
         app::showMdiChild(env, new TFrmSicil(env.ctx));
     });
 }

@@ -1,5 +1,6 @@
-#include "persons/forms/PersonScreens.h"
+#include "persons/forms/UnitTopluMevki.h"
 
+#include "persons/forms/FormSupport.h"
 #include "persons/forms/Screens.h"
 #include "common/AppContext.h"
 #include "common/Messenger.h"
@@ -22,35 +23,6 @@
 #include <QVBoxLayout>
 
 namespace orv::persons {
-
-namespace {
-
-// A drop-down of a code table (ID, ADI), named rows only.
-void fillCodes(QComboBox* combo, db::Connection& c, const QString& table, const QString& order)
-{
-    combo->clear();
-    c.forEach(QStringLiteral("SELECT ID, ADI FROM %1 ORDER BY %2").arg(table, order), {},
-              [&](db::Statement& st) { combo->addItem(st.text(1), st.value(0)); });
-    combo->setCurrentIndex(combo->count() ? 0 : -1);
-}
-
-void refreshDataset(AppContext& ctx, const char* name)
-{
-    if (!ctx.dm)
-        return;
-    if (db::Dataset* d = ctx.dm->dataset(QString::fromLatin1(name)); d && d->isActive() && !d->isEditing())
-        d->refresh();
-}
-
-bool needProject(app::ScreenEnv& env)
-{
-    if (env.ctx.dm && env.ctx.dm->isConnected())
-        return true;
-    env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
-    return false;
-}
-
-} // namespace
 
 TFrmTopluMevki::TFrmTopluMevki(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
@@ -85,8 +57,8 @@ TFrmTopluMevki::TFrmTopluMevki(AppContext& ctx, QWidget* parent) : QWidget(paren
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         });
-        fillCodes(m_locality, c, QStringLiteral("SOKAK_MEVKI"), QStringLiteral("ADI COLLATE TR"));
-        fillCodes(m_nature, c, QStringLiteral("KOD_NITELIK"), QStringLiteral("ADI COLLATE TR"));
+        fillCodeCombo(m_locality, c, QStringLiteral("SOKAK_MEVKI"), QStringLiteral("ADI COLLATE TR"));
+        fillCodeCombo(m_nature, c, QStringLiteral("KOD_NITELIK"), QStringLiteral("ADI COLLATE TR"));
     }
 }
 
@@ -103,51 +75,14 @@ void TFrmTopluMevki::update()
     if (m_useNature->isChecked())
         run.nature = m_nature->currentData();
     if (persons::runBulkLocalityNature(m_ctx.dm->Conn(), m_ctx.messenger, run) >= 0)
-        refreshDataset(m_ctx, "Parsel");
+        refreshIdleDataset(m_ctx, "Parsel");
 }
 
-TFrmTopluBeyan::TFrmTopluBeyan(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
-{
-    setObjectName(QStringLiteral("TFrmTopluBeyan"));
-    setWindowTitle(QStringLiteral("Toplu Beyan Girişi"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* root = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    m_nature = new QComboBox(this);
-    m_maxArea = new QLineEdit(QStringLiteral("20000"), this);
-    m_text = new QPlainTextEdit(persons::defaultDeclarationText(), this);
-    form->addRow(QStringLiteral("Nitelik"), m_nature);
-    form->addRow(QStringLiteral("Maksimum Parsel Alanı"), m_maxArea);
-    form->addRow(QStringLiteral("Beyan"), m_text);
-    root->addLayout(form);
-    auto* go = new QPushButton(QStringLiteral("Beyan Ekle"), this);
-    connect(go, &QPushButton::clicked, this, &TFrmTopluBeyan::addDeclaration);
-    root->addWidget(go);
-    if (ctx.dm && ctx.dm->isConnected())
-        fillCodes(m_nature, ctx.dm->Conn(), QStringLiteral("KOD_NITELIK"), QStringLiteral("ADI COLLATE TR"));
-}
-
-void TFrmTopluBeyan::addDeclaration()
-{
-    if (!m_ctx.dm || !m_ctx.dm->isConnected())
-        return;
-    if (persons::runBulkDeclaration(m_ctx.dm->Conn(), m_ctx.messenger, m_nature->currentData(), m_maxArea->text(),
-                               m_text->toPlainText())) {
-        refreshDataset(m_ctx, "Parsel");
-        refreshDataset(m_ctx, "Haklar");
-    }
-}
-
-
-void registerTopluGirisScreens(app::ScreenRegistry& registry)
+void registerTopluMevkiScreens(app::ScreenRegistry& registry)
 {
     registry.add(QStringLiteral("MevkiNitelik"), [](app::ScreenEnv& env) {
-        if (needProject(env))
+        if (projectOpen(env))
             app::showMdiChild(env, new TFrmTopluMevki(env.ctx));
-    });
-    registry.add(QStringLiteral("opluBeyanGirii1Click"), [](app::ScreenEnv& env) {
-        if (needProject(env))
-            app::showMdiChild(env, new TFrmTopluBeyan(env.ctx));
     });
 }
 
