@@ -1,16 +1,25 @@
-// Grid export of an owner list of a whole work area (60,000 rows, 8 columns) to each format, and
-// the parcel list import of 20,000 parcels (read, stage, transfer) against the bare inserts and
-// the bare updates that bound its two modes.
+// Grid export of an owner list of a whole work area (60,000 rows, 8 columns) to each format; the
+// person list ("kisi") of a generated 60,000-parcel work area exported as the command line does
+// (read in Turkish name order, then written) against a plain ordered read of the same rows into a
+// CSV file with the SQLite C API; and the parcel list import of 20,000 parcels (read, stage,
+// transfer) against the bare inserts and the bare updates that bound its two modes.
+#include "common/Progress.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
 #include "import/ParcelListImport.h"
 #include "import/ParcelListReader.h"
+#include "db/Template.h"
 #include "grid/GridExport.h"
+#include "lists/ReadyLists.h"
+#include "sample/SampleGenerator.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
 
 using namespace orv;
 
@@ -61,6 +70,85 @@ BENCHMARK(BM_ExportSylk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportHtml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportXlsx)->Unit(benchmark::kMillisecond);
+
+// A generated work area of 60,000 parcels, made once.
+struct WorkArea {
+    QTemporaryDir dir;
+    QString path;
+    WorkArea()
+    {
+        qputenv("ORVANTA_HOME", dir.path().toUtf8());
+        path = db::project::createProject(dir.filePath(QStringLiteral("alan")));
+        db::Connection c(path);
+        NullProgress p;
+        sample::generateSample(c, {60000, 1}, p);
+    }
+};
+
+const WorkArea& workArea()
+{
+    static const WorkArea area;
+    return area;
+}
+
+// `orvanta-cli export PROJE kisi --format F`: the ready list read, then written.
+void exportPersons(benchmark::State& state, grid::ExportFormat format)
+{
+    const WorkArea& area = workArea();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kisi") + grid::extensionOf(format));
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        db::Connection c(area.path, db::Connection::Mode::ReadOnly);
+        const grid::GridTable table = lists::readyListGrid(c, lists::ReadyList::Kisi);
+        const auto r = grid::writeGrid(table, path, format);
+        if (!r.ok)
+            state.SkipWithError(r.error.toStdString().c_str());
+        rows = table.rowCount();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_ExportPersonsCsv(benchmark::State& s) { exportPersons(s, grid::ExportFormat::Csv); }
+void BM_ExportPersonsSylk(benchmark::State& s) { exportPersons(s, grid::ExportFormat::Sylk); }
+void BM_ExportPersonsXlsx(benchmark::State& s) { exportPersons(s, grid::ExportFormat::Xlsx); }
+BENCHMARK(BM_ExportPersonsCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPersonsSylk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportPersonsXlsx)->Unit(benchmark::kMillisecond);
+
+// The floor: the same statement stepped with the C API, each column's text written to a CSV file
+// as `sqlite3 -csv` would (the connection brings the TR collation the order needs).
+void BM_PlainOrderedCsvRead(benchmark::State& state)
+{
+    const WorkArea& area = workArea();
+    QTemporaryDir dir;
+    const QByteArray out = dir.filePath(QStringLiteral("kisi.csv")).toLocal8Bit();
+    const QByteArray sql = lists::readyListSql(lists::ReadyList::Kisi).toUtf8();
+    int rows = 0;
+    for (auto _ : state) {
+        db::Connection c(area.path, db::Connection::Mode::ReadOnly);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(c.handle(), sql.constData(), static_cast<int>(sql.size()), &st, nullptr);
+        std::FILE* f = std::fopen(out.constData(), "wb");
+        rows = 0;
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                if (i)
+                    std::fputc(',', f);
+                const auto* t = sqlite3_column_text(st, i);
+                if (t)
+                    std::fwrite(t, 1, static_cast<size_t>(sqlite3_column_bytes(st, i)), f);
+            }
+            std::fputs("\r\n", f);
+            ++rows;
+        }
+        std::fclose(f);
+        sqlite3_finalize(st);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_PlainOrderedCsvRead)->Unit(benchmark::kMillisecond);
 
 constexpr int kParcels = 20000;
 
@@ -181,4 +269,11 @@ BENCHMARK(BM_ImportParcelList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

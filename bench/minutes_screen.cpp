@@ -1,6 +1,6 @@
-// The minutes entry screen ("Tutanak Ana Ekranı") on generated work areas of 1,000 and 20,000
-// parcels, offscreen:
-//  - opening the screen (built, shown, painted once): the two sizes should cost about the same;
+// The minutes entry screen ("Tutanak Ana Ekranı") on generated work areas of 1,000, 20,000 and
+// 60,000 parcels, offscreen, under the shipped skin (a style sheet changes how much Qt measures):
+//  - opening the screen (built, shown, painted once): every size should cost about the same;
 //  - opening the details window on the 20,000-parcel area;
 //  - one "next parcel" step with every grid of the screen repainted (the grids of hidden tabs
 //    are rendered too), with the parcel tab or the users tab in front;
@@ -8,6 +8,7 @@
 // The work areas come from the same generator as `orvanta-cli generate`, with a fixed seed.
 
 #include "app/ProjectSession.h"
+#include "app/Skins.h"
 #include "common/AppContext.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
@@ -104,7 +105,7 @@ void BM_OpenScreen(benchmark::State& state)
     openRepeatedly<minutes::TFrmTutanakPage>(state, a);
     state.counters["parcels"] = a.dm.Parsel().recordCount();
 }
-BENCHMARK(BM_OpenScreen)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OpenScreen)->Arg(1000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The details window ("Tutanak Detayları", F4) holds a dozen person lookups of its own.
 void BM_OpenDetails(benchmark::State& state)
@@ -177,6 +178,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const auto skin = app::readSkin(QStringLiteral(ORVANTA_SOURCE_DIR "/data/program/tema/") + app::defaultSkinName()))
+        app.setStyleSheet(*skin);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

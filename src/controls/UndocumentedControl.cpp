@@ -131,12 +131,16 @@ void applyUndocumentedSource(db::TFrmDm& dm, const AppState& state)
         db::Dataset* d = dm.dataset(name);
         if (!d)
             return;
+        const bool wasRead = d->isLoaded();
         const bool wasOpen = d->isActive();
         if (wasOpen)
             d->close();
         change(*d);
-        if (wasOpen)
+        // One not read yet stays so: it reads from its new source when first used.
+        if (wasRead)
             d->open();
+        else if (wasOpen)
+            d->openOnUse();
     };
     repoint(QStringLiteral("Liste_Malik"), [&](db::Dataset& d) { d.setTableName(source.personView); });
     repoint(QStringLiteral("Liste_Belgesiz"), [&](db::Dataset& d) { d.setTableName(source.listView); });

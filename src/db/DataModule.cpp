@@ -3,6 +3,8 @@
 #include "db/DataModuleQueries.h"
 #include "db/DbError.h"
 
+#include <memory>
+
 namespace orv::db {
 
 namespace {
@@ -328,15 +330,34 @@ QStringList TFrmDm::openAll()
         if (d->isActive() || (d->isQuery() && d->sql().isEmpty()))
             continue;
         try {
-            if (d->name() == QLatin1String("quTutanak") && Parsel().isActive())
-                d->setParam(QStringLiteral("ID"), Parsel().value(QStringLiteral("ID")));
-            d->open();
+            if (d->name() == QLatin1String("quTutanak"))
+                bindTutanakToFirstParcel(*d);
+            // The share codes open at once: a short list whose opening checks every share value.
+            if (d == &Kod_Pay())
+                d->open();
+            else
+                d->openOnUse();
         } catch (const DbError& e) {
             failures << d->name() + QStringLiteral(": ") + e.message();
         }
     }
     emit opened();
     return failures;
+}
+
+void TFrmDm::bindTutanakToFirstParcel(Dataset& tutanak)
+{
+    // The record of the parcel current when the project opened (the first one).
+    if (Parsel().isLoaded()) {
+        tutanak.setParam(QStringLiteral("ID"), Parsel().value(QStringLiteral("ID")));
+        return;
+    }
+    auto handler = std::make_shared<int>(0);
+    *handler = tutanak.beforeOpen.add([this, handler](Dataset& d) {
+        d.beforeOpen.remove(*handler);
+        if (Parsel().isActive())
+            d.setParam(QStringLiteral("ID"), Parsel().value(QStringLiteral("ID")));
+    });
 }
 
 void TFrmDm::closeAll()
@@ -376,9 +397,15 @@ void TFrmDm::cancelAll()
 void TFrmDm::refreshKisiSec()
 {
     Dataset& sec = KisiSec();
+    const bool read = sec.isLoaded();
     sec.close();
-    if (m_conn.isOpen())
+    if (!m_conn.isOpen())
+        return;
+    // Not read yet: it reads the fresh rows on its first use.
+    if (read)
         sec.open();
+    else
+        sec.openOnUse();
 }
 
 } // namespace orv::db

@@ -29,8 +29,10 @@ public:
     void disconnect();
     bool isConnected() const { return m_conn.isOpen(); }
 
-    // Opens every dataset in creation order (the statement runner excepted). A dataset whose
-    // table is missing stays closed; the failures come back as "name: message" lines.
+    // Makes every dataset ready in creation order (the statement runner excepted): each one is
+    // checked now and reads its rows when something first uses it (Dataset::openOnUse), so a large
+    // work area opens without reading every list and report query. A dataset whose table or
+    // column is missing stays closed; the failures come back as "name: message" lines.
     QStringList openAll();
     void closeAll();
 
@@ -72,6 +74,7 @@ private:
     void createTables();
     void createQueries();
     void createLinksAndFields();
+    void bindTutanakToFirstParcel(Dataset& tutanak);
 
     Connection m_conn;
     std::vector<std::unique_ptr<Dataset>> m_owned;

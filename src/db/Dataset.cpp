@@ -97,7 +97,7 @@ void Dataset::setMasterLink(Dataset* master, const QString& detailField, const Q
 void Dataset::setIndexFieldNames(const QString& fields)
 {
     m_indexFieldNames = fields;
-    if (!isActive())
+    if (!isLoaded())
         return;
     checkBrowseMode();
     const RowPtr current = (m_current >= 0) ? m_view[static_cast<size_t>(m_current)] : nullptr;
@@ -112,7 +112,7 @@ void Dataset::setIndexFieldNames(const QString& fields)
 void Dataset::setFilter(RowPredicate predicate)
 {
     m_filter = std::move(predicate);
-    if (!isActive())
+    if (!isLoaded())
         return;
     checkBrowseMode();
     emit aboutToReset();
@@ -137,7 +137,7 @@ void Dataset::addLookupField(const QString& name, const QString& keyField, Datas
     f.lookupKeyField = lookupKeyField;
     f.lookupResultField = lookupResultField;
     m_extraFields.push_back(f);
-    if (isActive()) {
+    if (isLoaded()) {
         m_fields.push_back(f);
         m_fields.back().keyIndex = fieldIndex(keyField);
         m_lookupCache.resize(m_fields.size());
@@ -169,7 +169,7 @@ void Dataset::addCalculatedField(const QString& name, CalcFn fn, ValueType type)
     f.type = type;
     f.calc = std::move(fn);
     m_extraFields.push_back(f);
-    if (isActive()) {
+    if (isLoaded()) {
         m_fields.push_back(f);
         m_lookupCache.resize(m_fields.size());
     }
@@ -338,10 +338,31 @@ void Dataset::loadRows()
     st.reset();
 }
 
+void Dataset::openOnUse()
+{
+    if (isLoaded() || m_openOnUse)
+        return;
+    // A missing table or column shows now, as it would on open; the rows wait for the first use.
+    prepareSelect();
+    m_select.reset();
+    m_openOnUse = true;
+}
+
+void Dataset::openOnFirstUse()
+{
+    try {
+        open();
+    } catch (const DbError& e) {
+        qWarning("%s: %s", qPrintable(m_name), qPrintable(e.message()));
+    }
+}
+
 void Dataset::open()
 {
-    if (isActive())
+    m_openOnUse = false;
+    if (isLoaded())
         return;
+    beforeOpen(*this);
     if (m_master)
         m_linkValue = m_master->isActive() ? m_master->value(m_masterField) : QVariant();
     prepareSelect();
@@ -371,7 +392,8 @@ void Dataset::open()
 
 void Dataset::close()
 {
-    if (!isActive())
+    m_openOnUse = false;
+    if (!isLoaded())
         return;
     emit aboutToReset();
     m_editRow.reset();
@@ -389,7 +411,7 @@ void Dataset::close()
 
 void Dataset::refresh()
 {
-    if (!isActive())
+    if (!isLoaded()) // not read yet (or closed): its first read is fresh anyway
         return;
     if (isEditing() && !checkBrowseMode())
         return;
@@ -416,6 +438,7 @@ void Dataset::refresh()
 
 QString Dataset::selectSql() const
 {
+    use();
     return m_select ? m_select->sql() : QString();
 }
 
@@ -442,7 +465,8 @@ void Dataset::setCurrent(int row, bool fireScroll)
 
 bool Dataset::moveTo(int row)
 {
-    if (!isActive() || m_view.empty())
+    use();
+    if (!isLoaded() || m_view.empty())
         return false;
     row = std::clamp(row, 0, recordCount() - 1);
     if (isEditing() && !checkBrowseMode())
@@ -475,6 +499,7 @@ bool Dataset::last()
 
 bool Dataset::next()
 {
+    use();
     if (m_current >= recordCount() - 1) {
         if (isEditing() && !checkBrowseMode())
             return false;
@@ -486,6 +511,7 @@ bool Dataset::next()
 
 bool Dataset::prior()
 {
+    use();
     if (m_current <= 0) {
         if (isEditing() && !checkBrowseMode())
             return false;
@@ -499,6 +525,7 @@ bool Dataset::prior()
 
 int Dataset::fieldIndex(const QString& name) const
 {
+    use();
     for (size_t i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -507,6 +534,7 @@ int Dataset::fieldIndex(const QString& name) const
 
 QStringList Dataset::fieldNames(bool withHidden) const
 {
+    use();
     QStringList out;
     for (const auto& f : m_fields)
         if (withHidden || !f.hidden)
@@ -523,6 +551,7 @@ int Dataset::keyFieldIndex() const
 
 bool Dataset::isFieldEditable(int field) const
 {
+    use();
     if (isReadOnly() || field < 0 || field >= fieldCount())
         return false;
     const Field& f = m_fields[static_cast<size_t>(field)];
@@ -552,28 +581,31 @@ QString Dataset::keyText(const QVariant& v)
 
 const QHash<QString, QVariant>& Dataset::lookupMap(int field) const
 {
-    auto& slot = m_lookupCache[static_cast<size_t>(field)];
-    if (!slot) {
-        slot = std::make_unique<QHash<QString, QVariant>>();
-        const Field& f = m_fields[static_cast<size_t>(field)];
-        const Dataset* ld = f.lookupDataset;
-        if (ld && ld->isActive()) {
-            const int kf = ld->fieldIndex(f.lookupKeyField);
-            const int rf = ld->fieldIndex(f.lookupResultField);
-            if (kf >= 0 && rf >= 0) {
-                // The result may itself be a looked-up or calculated field, so it is read by row.
-                const bool plain = ld->m_fields[static_cast<size_t>(rf)].storeIndex >= 0;
-                slot->reserve(ld->recordCount());
-                for (int r = 0; r < ld->recordCount(); ++r) {
-                    const RowPtr& row = ld->m_view[static_cast<size_t>(r)];
-                    const QString key = keyText(ld->storedValue(row, kf));
-                    if (!slot->contains(key))
-                        slot->insert(key, plain ? ld->storedValue(row, rf) : ld->value(r, rf));
-                }
+    const auto at = static_cast<size_t>(field);
+    if (m_lookupCache[at])
+        return *m_lookupCache[at];
+    // Filled aside and stored at the end: a list read for the first time while this runs (the list
+    // itself, or one its looked-up result reads through) drops the caches of those that use it.
+    auto filled = std::make_unique<QHash<QString, QVariant>>();
+    const Field& f = m_fields[at];
+    const Dataset* ld = f.lookupDataset;
+    if (ld && ld->isActive()) {
+        const int kf = ld->fieldIndex(f.lookupKeyField);
+        const int rf = ld->fieldIndex(f.lookupResultField);
+        if (kf >= 0 && rf >= 0) {
+            // The result may itself be a looked-up or calculated field, so it is read by row.
+            const bool plain = ld->m_fields[static_cast<size_t>(rf)].storeIndex >= 0;
+            filled->reserve(ld->recordCount());
+            for (int r = 0; r < ld->recordCount(); ++r) {
+                const RowPtr& row = ld->m_view[static_cast<size_t>(r)];
+                const QString key = keyText(ld->storedValue(row, kf));
+                if (!filled->contains(key))
+                    filled->insert(key, plain ? ld->storedValue(row, rf) : ld->value(r, rf));
             }
         }
     }
-    return *slot;
+    m_lookupCache[at] = std::move(filled);
+    return *m_lookupCache[at];
 }
 
 QVariant Dataset::storedValue(const RowPtr& row, int field) const
@@ -589,6 +621,7 @@ QVariant Dataset::storedValue(const RowPtr& row, int field) const
 
 QVariant Dataset::value(int row, int field) const
 {
+    use();
     if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
         return QVariant();
     const Field& f = m_fields[static_cast<size_t>(field)];
@@ -623,6 +656,7 @@ QVariant Dataset::value(const QString& field) const
 
 QVariant Dataset::oldValue(const QString& field) const
 {
+    use();
     const int f = fieldIndex(field);
     if (f < 0)
         return QVariant();
@@ -633,11 +667,13 @@ QVariant Dataset::oldValue(const QString& field) const
 
 bool Dataset::isModified() const
 {
+    use();
     return isEditing() && std::find(m_modified.begin(), m_modified.end(), true) != m_modified.end();
 }
 
 bool Dataset::isFieldModified(const QString& field) const
 {
+    use();
     const int f = fieldIndex(field);
     if (!isEditing() || f < 0 || m_fields[static_cast<size_t>(f)].storeIndex < 0)
         return false;
@@ -654,7 +690,8 @@ bool Dataset::setValue(const QString& field, const QVariant& v)
 
 bool Dataset::setValue(int field, const QVariant& v)
 {
-    if (field < 0 || field >= fieldCount() || !isActive())
+    use();
+    if (field < 0 || field >= fieldCount() || !isLoaded())
         return false;
     const Field& f = m_fields[static_cast<size_t>(field)];
     if (f.kind == FieldKind::Calculated || f.hidden)
@@ -696,7 +733,7 @@ bool Dataset::detailsToBrowse()
 
 void Dataset::onMasterChanged(bool reload)
 {
-    if (!isActive() || !m_master)
+    if (!isLoaded() || !m_master)
         return;
     const QVariant link = m_master->isActive() ? m_master->value(m_masterField) : QVariant();
     const bool sameNull = (link.isNull() || !link.isValid()) && (m_linkValue.isNull() || !m_linkValue.isValid());

@@ -104,24 +104,54 @@ public:
     // ---- open / close ----
     void open();
     void close();
-    bool isActive() const { return m_state != DatasetState::Inactive; }
-    // Reads the rows again, keeping the current row by key where it still exists.
+    // Opens on first use: checks now that the statement can be prepared (raises DbError when its
+    // table or a column is missing), then counts as active and reads its rows when something first
+    // asks for them (a value, a row count, a field, a move, an edit, a lookup through it). A detail
+    // opens its master first. close() puts an unread dataset back to closed.
+    void openOnUse();
+    // Active: open, or set to open on first use.
+    bool isActive() const { return m_state != DatasetState::Inactive || m_openOnUse; }
+    // The rows are read (false while a dataset set to open on first use waits for its first use).
+    bool isLoaded() const { return m_state != DatasetState::Inactive; }
+    // Reads the rows again, keeping the current row by key where it still exists. A dataset not
+    // read yet stays so (its first read is fresh).
     void refresh();
     // The statement that reads the rows (after open) and the link value it was last bound with.
     QString selectSql() const;
-    const QVariant& linkValue() const { return m_linkValue; }
+    const QVariant& linkValue() const
+    {
+        use();
+        return m_linkValue;
+    }
     // Runs the query text as a statement (for statement runners); returns the rows changed.
     int execSql();
 
     // ---- state and navigation ----
-    DatasetState state() const { return m_state; }
+    // A dataset waiting for its first use browses.
+    DatasetState state() const { return m_openOnUse ? DatasetState::Browse : m_state; }
     bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
-    int recordCount() const { return static_cast<int>(m_view.size()); }
-    bool isEmpty() const { return m_view.empty(); }
-    int currentRow() const { return m_current; }
-    int recNo() const { return m_current + 1; }
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    int recordCount() const
+    {
+        use();
+        return static_cast<int>(m_view.size());
+    }
+    bool isEmpty() const { return recordCount() == 0; }
+    int currentRow() const
+    {
+        use();
+        return m_current;
+    }
+    int recNo() const { return currentRow() + 1; }
+    bool bof() const
+    {
+        use();
+        return m_bof;
+    }
+    bool eof() const
+    {
+        use();
+        return m_eof;
+    }
     bool first();
     bool prior();
     bool next();
@@ -129,8 +159,16 @@ public:
     bool moveTo(int row);
 
     // ---- fields and values ----
-    int fieldCount() const { return static_cast<int>(m_fields.size()); }
-    const Field& field(int index) const { return m_fields[static_cast<size_t>(index)]; }
+    int fieldCount() const
+    {
+        use();
+        return static_cast<int>(m_fields.size());
+    }
+    const Field& field(int index) const
+    {
+        use();
+        return m_fields[static_cast<size_t>(index)];
+    }
     int fieldIndex(const QString& name) const; // case-insensitive; -1 when absent
     QStringList fieldNames(bool withHidden = false) const;
     bool isFieldEditable(int field) const;
@@ -167,6 +205,7 @@ public:
     std::vector<std::pair<QVariant, QString>> lookupChoices(int field) const;
 
     // ---- events (the record rules attach here) ----
+    DatasetEvent<void> beforeOpen;
     DatasetEvent<void> afterOpen;
     DatasetEvent<void> onNewRecord;
     DatasetEvent<void> afterInsert;
@@ -198,6 +237,13 @@ private:
     struct Row;
     using RowPtr = std::shared_ptr<Row>;
 
+    // Reads the rows of a dataset set to open on first use; a failure leaves it closed.
+    void use() const
+    {
+        if (m_openOnUse)
+            const_cast<Dataset*>(this)->openOnFirstUse();
+    }
+    void openOnFirstUse();
     void buildFields(Statement& st);
     void prepareSelect();
     void loadRows();
@@ -240,6 +286,7 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     DatasetState m_state = DatasetState::Inactive;
+    bool m_openOnUse = false;
 
     RowPtr m_editRow;                  // the row being edited or inserted
     QVariantList m_buffer;             // its pending values

@@ -23,7 +23,8 @@ void Dataset::setState(DatasetState state)
 
 bool Dataset::edit()
 {
-    if (!isActive())
+    use();
+    if (!isLoaded())
         return false;
     if (isEditing())
         return true;
@@ -70,7 +71,8 @@ void Dataset::startNewRow(int position)
 
 bool Dataset::append()
 {
-    if (!isActive() || isReadOnly())
+    use();
+    if (!isLoaded() || isReadOnly())
         return false;
     if (isEditing() && !checkBrowseMode())
         return false;
@@ -84,7 +86,8 @@ bool Dataset::append()
 
 bool Dataset::insert()
 {
-    if (!isActive() || isReadOnly())
+    use();
+    if (!isLoaded() || isReadOnly())
         return false;
     if (isEditing() && !checkBrowseMode())
         return false;
@@ -220,7 +223,8 @@ void Dataset::cancel()
 
 bool Dataset::remove()
 {
-    if (!isActive() || isReadOnly() || m_current < 0)
+    use();
+    if (!isLoaded() || isReadOnly() || m_current < 0)
         return false;
     if (m_state == DatasetState::Insert) {
         cancel();

@@ -134,7 +134,8 @@ std::vector<Cell> rowKey(const Dataset& ds, const std::vector<SortField>& sf, in
 
 void Dataset::placeRow(int row)
 {
-    if (!isActive() || isEditing() || row < 0 || row >= recordCount() || m_indexFieldNames.trimmed().isEmpty())
+    use();
+    if (!isLoaded() || isEditing() || row < 0 || row >= recordCount() || m_indexFieldNames.trimmed().isEmpty())
         return;
     const std::vector<SortField> sf = sortFields(*this, m_indexFieldNames);
     if (sf.empty())
@@ -253,6 +254,7 @@ bool Dataset::matches(int row, const std::vector<int>& fields, const QVariantLis
 
 int Dataset::findRow(const QStringList& fields, const QVariantList& values, LocateOptions options) const
 {
+    use();
     std::vector<int> idx;
     for (const QString& f : fields) {
         const int i = fieldIndex(f);
@@ -270,6 +272,7 @@ int Dataset::findRow(const QStringList& fields, const QVariantList& values, Loca
 
 bool Dataset::locate(const QStringList& fields, const QVariantList& values, LocateOptions options)
 {
+    use();
     if (isEditing() && !checkBrowseMode())
         return false;
     const int row = findRow(fields, values, options);
@@ -285,6 +288,7 @@ bool Dataset::locate(const QString& field, const QVariant& v, LocateOptions opti
 
 std::vector<std::pair<QVariant, QString>> Dataset::lookupChoices(int field) const
 {
+    use();
     std::vector<std::pair<QVariant, QString>> out;
     if (field < 0 || field >= fieldCount())
         return out;

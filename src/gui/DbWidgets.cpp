@@ -15,6 +15,7 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
@@ -260,6 +261,14 @@ int suggestionWidth(const QComboBox* combo, const QAbstractItemModel* rows, cons
 
 } // namespace
 
+void setUniformRows(QAbstractItemView* view)
+{
+    // One row measured stands for all: without it a list of 30,000 persons is measured row by row
+    // at every re-layout (each re-parenting under a style sheet), before it is ever shown.
+    if (auto* list = qobject_cast<QListView*>(view))
+        list->setUniformItemSizes(true);
+}
+
 void makeSearchable(QComboBox* combo)
 {
     combo->setEditable(true);
@@ -267,6 +276,7 @@ void makeSearchable(QComboBox* combo)
     // Enter in the edit keeps the row the suggestion list gave; looking the text up again would
     // take the first of two namesakes.
     combo->setDuplicatesEnabled(true);
+    setUniformRows(combo->view());
     auto* completer = new QCompleter(combo);
     auto* filter = new TurkishContainsFilter(completer);
     filter->setSourceModel(combo->model());
@@ -274,6 +284,7 @@ void makeSearchable(QComboBox* combo)
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     // The combo box maps a picked suggestion back to its own row (through the completer's models)
     // and reports it as activated; nothing else needs to listen to the completer.
+    setUniformRows(completer->popup());
     combo->setCompleter(completer);
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, filter, [combo, filter, completer](const QString& text) {
         filter->setNeedle(text);

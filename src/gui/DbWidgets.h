@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractItemView;
 class QToolButton;
 
 namespace orv::gui {
@@ -118,7 +119,10 @@ private:
 // Makes Enter move to the next control, as Tab does, in every child of root (memos keep Enter).
 void installEnterAsTab(QWidget* root);
 
-// Makes a searchable completer (any part of the text, Turkish case) for an editable combo box.
+// Makes a searchable completer (any part of the text, Turkish case) for an editable combo box; its
+// drop-down and completer lists lay out with uniform rows (setUniformRows).
 void makeSearchable(QComboBox* combo);
+// A list view of one-line texts lays out by one measured row, not by measuring every row.
+void setUniformRows(QAbstractItemView* view);
 
 } // namespace orv::gui

@@ -190,3 +190,51 @@ TEST_F(DataModuleFixture, ShareTotalOfTheCurrentParcelAgreesWithTheView)
 }
 
 } // namespace
+
+namespace {
+
+// Opening a project reads nothing yet: each dataset reads its rows when first used.
+TEST_F(DataModuleFixture, DatasetsReadTheirRowsOnFirstUse)
+{
+    // The share codes excepted: their opening checks every share value.
+    for (const Dataset* d : dm.datasets())
+        EXPECT_EQ(d->isLoaded(), d == &dm.Kod_Pay()) << d->name().toStdString();
+    // An owner read through its parcel and its person's name through the pick-list.
+    EXPECT_EQ(dm.Malik().value(QStringLiteral("MALIKAD")).toString(), QStringLiteral("Ömer Işık Ali 1950"));
+    EXPECT_TRUE(dm.Parsel().isLoaded());
+    EXPECT_TRUE(dm.KisiSec().isLoaded());
+    EXPECT_FALSE(dm.ds(QStringLiteral("Liste_Hisse")).isLoaded());
+    EXPECT_FALSE(dm.ds(QStringLiteral("RPTAPUTEK")).isLoaded());
+}
+
+TEST_F(DataModuleFixture, TutanakQueryTakesTheFirstParcelOnItsFirstUse)
+{
+    dm.Conn().execute(QStringLiteral("INSERT INTO PARSEL_TUTANAK (PARSEL_ID, EDINIM) VALUES (1, 'tespit')"));
+    Dataset& q = dm.ds(QStringLiteral("quTutanak"));
+    EXPECT_FALSE(dm.Parsel().isLoaded());
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.value(QStringLiteral("EDN")).toString(), QStringLiteral("tespit"));
+    EXPECT_EQ(q.param(QStringLiteral("ID")).toInt(), 1);
+}
+
+TEST_F(DataModuleFixture, PickListRefreshLeavesAnUnreadListUnread)
+{
+    dm.refreshKisiSec();
+    EXPECT_TRUE(dm.KisiSec().isActive());
+    EXPECT_FALSE(dm.KisiSec().isLoaded());
+    dm.Conn().execute(QStringLiteral("INSERT INTO KISI (AD, SOYAD, BABAAD) VALUES ('Ahmet', 'Er', 'Can')"));
+    EXPECT_EQ(dm.KisiSec().recordCount(), 3);
+}
+
+TEST_F(DataModuleFixture, CloseAllClosesUnreadDatasetsToo)
+{
+    (void)dm.Parsel().recordCount();
+    dm.closeAll();
+    for (const Dataset* d : dm.datasets())
+        EXPECT_FALSE(d->isActive()) << d->name().toStdString();
+    EXPECT_EQ(dm.Kisi().recordCount(), 0);
+    EXPECT_EQ(dm.openAll(), QStringList());
+    EXPECT_EQ(dm.Kisi().recordCount(), 2);
+}
+
+} // namespace

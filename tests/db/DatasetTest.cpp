@@ -415,3 +415,116 @@ TEST_F(DatasetFixture, MissingTableIsAClearError)
 }
 
 } // namespace
+
+namespace {
+
+// Opening on first use: nothing is read until something asks, then the dataset reads as open() would.
+TEST_F(DatasetFixture, OpenOnUseReadsAtTheFirstUse)
+{
+    int opened = 0;
+    kisi->afterOpen.add([&](Dataset&) { ++opened; });
+    kisi->openOnUse();
+    EXPECT_TRUE(kisi->isActive());
+    EXPECT_FALSE(kisi->isLoaded());
+    EXPECT_EQ(kisi->state(), DatasetState::Browse);
+    EXPECT_FALSE(kisi->isEditing());
+    EXPECT_EQ(opened, 0);
+    // A row added before the first use is there: the rows are read when used.
+    conn.execute(QStringLiteral("INSERT INTO KISI (AD) VALUES ('Zeki')"));
+    EXPECT_EQ(kisi->recordCount(), 5);
+    EXPECT_TRUE(kisi->isLoaded());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(kisi->value(QStringLiteral("AD")).toString(), QStringLiteral("İsmail"));
+    EXPECT_EQ(kisi->recNo(), 1);
+}
+
+TEST_F(DatasetFixture, RefreshLeavesAnUnreadDatasetUnread)
+{
+    kisi->openOnUse();
+    kisi->refresh();
+    EXPECT_FALSE(kisi->isLoaded());
+    conn.execute(QStringLiteral("INSERT INTO KISI (AD) VALUES ('Zeki')"));
+    EXPECT_EQ(kisi->recordCount(), 5);
+}
+
+TEST_F(DatasetFixture, OpenOnUseIsTriggeredByEveryKindOfUse)
+{
+    const std::vector<std::pair<const char*, std::function<void(Dataset&)>>> uses = {
+        {"value", [](Dataset& d) { (void)d.value(QStringLiteral("AD")); }},
+        {"fieldIndex", [](Dataset& d) { (void)d.fieldIndex(QStringLiteral("AD")); }},
+        {"fieldCount", [](Dataset& d) { (void)d.fieldCount(); }},
+        {"next", [](Dataset& d) { d.next(); }},
+        {"locate", [](Dataset& d) { d.locate(QStringLiteral("AD"), QStringLiteral("Ayşe")); }},
+        {"edit", [](Dataset& d) { d.edit(); }},
+        {"append", [](Dataset& d) { d.append(); }},
+        {"eof", [](Dataset& d) { (void)d.eof(); }},
+    };
+    for (const auto& [what, use] : uses) {
+        kisi->close();
+        kisi->openOnUse();
+        ASSERT_FALSE(kisi->isLoaded()) << what;
+        use(*kisi);
+        EXPECT_TRUE(kisi->isLoaded()) << what;
+        EXPECT_EQ(kisi->recordCount(), 4 + (kisi->state() == DatasetState::Insert ? 1 : 0)) << what;
+        kisi->cancel();
+    }
+}
+
+TEST_F(DatasetFixture, OpenOnUseDetailReadsItsMasterFirst)
+{
+    parsel->setIndexFieldNames(QStringLiteral("ADA,PARSEL"));
+    parsel->openOnUse();
+    malik->openOnUse();
+    EXPECT_FALSE(parsel->isLoaded());
+    // The first parcel in order is 100/7 (ID 3), owned by person 4.
+    ASSERT_EQ(malik->recordCount(), 1);
+    EXPECT_TRUE(parsel->isLoaded());
+    EXPECT_EQ(malik->value(QStringLiteral("KISI_ID")).toInt(), 4);
+    EXPECT_EQ(malik->linkValue().toInt(), 3);
+    // From then on the detail follows the master as ever.
+    parsel->next();
+    EXPECT_EQ(column(*malik, QStringLiteral("KISI_ID")), (QStringList{QStringLiteral("3")}));
+}
+
+TEST_F(DatasetFixture, OpenOnUseDetailWaitsWhileItsMasterMoves)
+{
+    parsel->open();
+    malik->openOnUse();
+    parsel->last();
+    EXPECT_FALSE(malik->isLoaded());
+    EXPECT_EQ(column(*malik, QStringLiteral("KISI_ID")), (QStringList{QStringLiteral("4")}));
+}
+
+TEST_F(DatasetFixture, OpenOnUseLookupListIsReadForItsTexts)
+{
+    Dataset nitelik(conn, QStringLiteral("Kod_Nitelik"));
+    nitelik.setTableName(QStringLiteral("KOD_NITELIK"));
+    parsel->addLookupField(QStringLiteral("NITELIKAD"), QStringLiteral("NITELIK"), &nitelik, QStringLiteral("ID"),
+                           QStringLiteral("ADI"));
+    nitelik.openOnUse();
+    parsel->open();
+    EXPECT_FALSE(nitelik.isLoaded());
+    EXPECT_EQ(parsel->value(QStringLiteral("NITELIKAD")).toString(), QStringLiteral("Tarla"));
+    EXPECT_TRUE(nitelik.isLoaded());
+    parsel->close();
+}
+
+TEST_F(DatasetFixture, OpenOnUseReportsAMissingTableAtOnceAndCloseForgetsIt)
+{
+    Dataset missing(conn, QStringLiteral("Yok"));
+    missing.setTableName(QStringLiteral("YOK_TABLO"));
+    EXPECT_THROW(missing.openOnUse(), DbError);
+    EXPECT_FALSE(missing.isActive());
+    Dataset badQuery(conn, QStringLiteral("Bozuk"));
+    badQuery.setSql(QStringLiteral("SELECT OLMAYAN_SUTUN FROM KISI"));
+    EXPECT_THROW(badQuery.openOnUse(), DbError);
+    EXPECT_FALSE(badQuery.isActive());
+
+    kisi->openOnUse();
+    kisi->close();
+    EXPECT_FALSE(kisi->isActive());
+    EXPECT_EQ(kisi->recordCount(), 0);
+    EXPECT_FALSE(kisi->isLoaded());
+}
+
+} // namespace

@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QListView>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -207,6 +209,19 @@ TEST_F(GuiFixture, LookupComboStoresTheKeyAndSearchesInTurkish)
     emit combo.activated(i);
     EXPECT_EQ(malik->value(QStringLiteral("KISI_ID")).toInt(), 2);
     EXPECT_TRUE(combo.isEditable());
+}
+
+// A person list's drop-down and completer lay out by one measured row, however long the list.
+TEST_F(GuiFixture, LookupListsLayOutWithUniformRows)
+{
+    DbLookupCombo combo(malik.get(), QStringLiteral("KISI_ID"), kisi.get(), QStringLiteral("KISI_ID"), QStringLiteral("AD"));
+    auto* dropDown = qobject_cast<QListView*>(combo.view());
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_TRUE(dropDown->uniformItemSizes());
+    ASSERT_NE(combo.completer(), nullptr);
+    auto* popup = qobject_cast<QListView*>(combo.completer()->popup());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->uniformItemSizes());
 }
 
 TEST_F(GuiFixture, RecordViewDialogRoundTrip)

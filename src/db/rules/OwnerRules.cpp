@@ -68,6 +68,12 @@ void RecordRules::attachOwnerList()
             if (parcels->isActive())
                 parcels->refresh();
         });
+        // Read before the list has moved (its first use), the parcels are those of its current person.
+        if (Dataset* parcels = m_dm.dataset(QStringLiteral("Qrliste_malik")))
+            parcels->beforeOpen.add([list](Dataset& p) {
+                if (list->isActive())
+                    p.setParam(QStringLiteral("K_ID"), list->value(QStringLiteral("KISI_ID")));
+            });
     }
 }
 

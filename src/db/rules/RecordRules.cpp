@@ -42,7 +42,8 @@ void RecordRules::refresh(const QString& datasetName)
 void RecordRules::refreshUndocumentedList(const QVariant& parcelId, const QVariantList& persons)
 {
     Dataset* list = m_dm.dataset(QStringLiteral("Liste_Belgesiz"));
-    if (!list || !list->isActive())
+    // A list not read yet reads fresh rows on its first use.
+    if (!list || !list->isLoaded())
         return;
     // Re-reading it after every post would cost as much as that person's parcels, which for the
     // treasury is most of the area.
