@@ -58,7 +58,7 @@ struct Sources {
                 "COMMIT;"));
             // Volumes and pages as registration would give them: 30 owners a page, 100 pages a volume.
             c.execScript(QStringLiteral(
-                "WITH P AS (SELECT Tasno, (SELECT count(*) FROM Malik M WHERE M.Tasno = Parsel.Tasno) AS N FROM Parsel), "
+                "WITH P AS (SELECT Tasno, count(*) AS N FROM Malik GROUP BY Tasno), "
                 "S AS (SELECT Tasno, COALESCE(SUM(MAX(1, (N + 29) / 30)) OVER (ORDER BY Tasno ROWS BETWEEN UNBOUNDED "
                 "PRECEDING AND 1 PRECEDING), 0) AS B FROM P) "
                 "UPDATE Kutuk SET Sayfa = S.B + 1, Cilt = S.B / 100 + 1 FROM S WHERE S.Tasno = Kutuk.Tasno;"));
@@ -249,14 +249,14 @@ void bareEtak(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(teskad, with_pages, orv::importer::TeskadMember::WithPages)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(bareRegister, with_pages, orv::importer::TeskadMember::WithPages)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(teskad, without_pages, orv::importer::TeskadMember::WithoutPages)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(bareRegister, without_pages, orv::importer::TeskadMember::WithoutPages)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(teskad, pages_only, orv::importer::TeskadMember::PagesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(bareRegister, pages_only, orv::importer::TeskadMember::PagesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(etak)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(bareEtak)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(teskad, with_pages, orv::importer::TeskadMember::WithPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(bareRegister, with_pages, orv::importer::TeskadMember::WithPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(teskad, without_pages, orv::importer::TeskadMember::WithoutPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(bareRegister, without_pages, orv::importer::TeskadMember::WithoutPages)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(teskad, pages_only, orv::importer::TeskadMember::PagesOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(bareRegister, pages_only, orv::importer::TeskadMember::PagesOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(etak)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(bareEtak)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 #include "db/Schema.h"
 #include "db/Statement.h"
 #include "import/etak/EtakRules.h"
+#include "import/source/ImportRun.h"
 #include "import/source/SourceDatabase.h"
 
 #include <QDate>
@@ -20,10 +21,6 @@ using namespace etak;
 
 const QString kRefused = QStringLiteral(
     "E-TAK verisi yalnızca parsel kaydı olmayan bir projeye aktarılabilir. Lütfen yeni bir proje oluşturunuz!!!");
-const QString kCancelled = QStringLiteral("işlem iptal edildi");
-
-struct Cancelled {
-};
 
 QString present(const QString& expr)
 {
@@ -56,12 +53,10 @@ constexpr int kTitleGroups = 6;
 constexpr int kTaxGroups = 4;
 constexpr int kDocumentGroups = 5;
 
-struct Copy {
-    const char* source;
-    const char* scratch;
-    QStringList columns;
-    bool required;
-};
+SourceCopy copy(const char* source, const char* scratch, const QStringList& columns, bool required)
+{
+    return {QString::fromUtf8(source), QString::fromLatin1(scratch), columns, required};
+}
 
 QStringList cols(std::initializer_list<const char*> names)
 {
@@ -71,54 +66,54 @@ QStringList cols(std::initializer_list<const char*> names)
     return out;
 }
 
-std::vector<Copy> copies(EtakLayout layout)
+std::vector<SourceCopy> copies(EtakLayout layout)
 {
     if (layout == EtakLayout::New)
         return {
-            {"tGenel", "GENEL", cols({"il", "ilce", "MudurAdı"}), true},
-            {"ttapu", "TAPU",
+            copy("tGenel", "GENEL", cols({"il", "ilce", "MudurAdı"}), true),
+            copy("ttapu", "TAPU",
              cols({"TapuID", "ADA", "PARSEL", "PAFTA", "CILT", "SAYFA", "Mevki", "Nitelik", "YUZOLCUM", "harcEsDeg",
                    "KdsHrcOrn", "Tutari", "GorevliNo", "KoyMah", "EdinmeSebebi"}),
-             true},
-            {"tMULKIYET", "MULK", cols({"TASNO", "KisiNo", "PAY", "PAYDA", "VERISGRNO"}), true},
-            {"tkisi", "KISI",
+             true),
+            copy("tMULKIYET", "MULK", cols({"TASNO", "KisiNo", "PAY", "PAYDA", "VERISGRNO"}), true),
+            copy("tkisi", "KISI",
              cols({"KisiID", "KIMLINO", "ADI", "SOYADI", "BABAADI", "CINSIYET", "NUFILC", "DOGTAR", "NUFCLT", "NUFALE",
                    "ADRILC", "ADRKYM"}),
-             true},
-            {"TGorevliler", "GOREVLI",
+             true),
+            copy("TGorevliler", "GOREVLI",
              cols({"GorevliId", "GKTEK1_ADSOY", "GKTEK2_ADSOY", "GMUH_ADSOY", "GBILIRI1_ADSOY", "GBILIRI2_ADSOY",
                    "GBILIRI3_ADSOY"}),
-             false},
-            {"tktMGASH", "MGASH", cols({"tapID", "Serhler", "Mukellefiyetler", "Beyanlar"}), false},
+             false),
+            copy("tktMGASH", "MGASH", cols({"tapID", "Serhler", "Mukellefiyetler", "Beyanlar"}), false),
         };
     return {
-        {"TarkadM", "TARKAD", cols({"ILADI", "ILCEADI", "KOYMAH", "KADMUD", "KNTMUH", "KADUYS"}), true},
-        {"KONMEM", "KONMEM", cols({"KONMEMUR"}), false},
-        {"Teknisyen", "TEKNISYEN", cols({"GKTEK1_ADSOY"}), false},
-        {"MUHTAR", "MUHTAR", cols({"NO", "GMUH_ADSOY"}), false},
-        {"Bilirkisi", "BILIRKISI", cols({"NO", "GBILIRI1_ADSOY"}), false},
-        {"tapu_b", "TAPU",
+        copy("TarkadM", "TARKAD", cols({"ILADI", "ILCEADI", "KOYMAH", "KADMUD", "KNTMUH", "KADUYS"}), true),
+        copy("KONMEM", "KONMEM", cols({"KONMEMUR"}), false),
+        copy("Teknisyen", "TEKNISYEN", cols({"GKTEK1_ADSOY"}), false),
+        copy("MUHTAR", "MUHTAR", cols({"NO", "GMUH_ADSOY"}), false),
+        copy("Bilirkisi", "BILIRKISI", cols({"NO", "GBILIRI1_ADSOY"}), false),
+        copy("tapu_b", "TAPU",
          cols({"TASNO", "ADA", "PARSEL", "PAFTA", "CILT", "SAYFA", "MEVKI", "CINSI", "YUZOLCUM", "KIYMET", "KATSAYI",
                "SENETSIZ", "BINAALAN", "BKATSAYI"}),
-         true},
-        {"MulkTable", "MULK", cols({"TASNO", "KISINO", "PAY", "PAYDA", "VERISGRNO"}), true},
-        {"Kisi_b", "KISI",
+         true),
+        copy("MulkTable", "MULK", cols({"TASNO", "KISINO", "PAY", "PAYDA", "VERISGRNO"}), true),
+        copy("Kisi_b", "KISI",
          cols({"KISINO", "KIMLINO", "ADI", "SOYADI", "BABAADI", "CINSIYET", "NUFILC", "DOGTAR", "NUFCLT", "NUFALE",
                "ADRILC", "ADRKYM"}),
-         true},
-        {"TUTANAK", "TUTANAK",
+         true),
+        copy("TUTANAK", "TUTANAK",
          QStringList{QStringLiteral("TASNO")} + family(QStringLiteral("Z"), kTitleGroups, kTitleSuffixes) +
              family(QStringLiteral("CD"), kTitleGroups, kWorkSuffixes) +
              family(QStringLiteral("VK"), kTaxGroups, kTaxSuffixes),
-         false},
-        {"TUTANAK_1", "TUTANAK1",
-         QStringList{QStringLiteral("TASNO")} + family(QStringLiteral("TEB"), kDocumentGroups, kDocumentSuffixes), false},
-        {"EDINME", "EDINME", cols({"TASNO", "ESEBEB_1", "ESEBEB_2"}), false},
-        {"BYNAKT1", "BEYAN", cols({"TASNO", "ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3", "ACIKLAMA4", "ACIKLAMA5"}), false},
-        {"HAKAKT1", "HAK", cols({"TASNO", "ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3", "ACIKLAMA4"}), false},
-        {"SERHAKT1", "SERH", cols({"TASNO", "ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3", "ACIKLAMA4"}), false},
-        {"IPOAKT1", "IPOTEK",
-         cols({"TASNO", "HARF", "RMAH", "MIKTAR", "FAIZ", "DERECE", "SURE", "TARIH", "YEVMIYE", "ACIKLAMA1"}), false},
+         false),
+        copy("TUTANAK_1", "TUTANAK1",
+         QStringList{QStringLiteral("TASNO")} + family(QStringLiteral("TEB"), kDocumentGroups, kDocumentSuffixes), false),
+        copy("EDINME", "EDINME", cols({"TASNO", "ESEBEB_1", "ESEBEB_2"}), false),
+        copy("BYNAKT1", "BEYAN", cols({"TASNO", "ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3", "ACIKLAMA4", "ACIKLAMA5"}), false),
+        copy("HAKAKT1", "HAK", cols({"TASNO", "ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3", "ACIKLAMA4"}), false),
+        copy("SERHAKT1", "SERH", cols({"TASNO", "ACIKLAMA1", "ACIKLAMA2", "ACIKLAMA3", "ACIKLAMA4"}), false),
+        copy("IPOAKT1", "IPOTEK",
+         cols({"TASNO", "HARF", "RMAH", "MIKTAR", "FAIZ", "DERECE", "SURE", "TARIH", "YEVMIYE", "ACIKLAMA1"}), false),
     };
 }
 
@@ -135,13 +130,9 @@ public:
             m_messenger.error(kRefused);
             return m_result;
         }
-        for (const auto& t : copies(m_layout))
-            if (t.required && !m_source.hasTable(QString::fromUtf8(t.source))) {
-                m_messenger.error(QStringLiteral("Kaynak veritabanında \"%1\" tablosu bulunamadı: %2")
-                                      .arg(QString::fromUtf8(t.source), m_source.path()));
-                return m_result;
-            }
-        try {
+        if (!checkRequiredTables(m_source, copies(m_layout), m_messenger))
+            return m_result;
+        const RunEnd end = guardedRun(m_messenger, [&] {
             ProgressScope scope(m_progress,
                                 m_layout == EtakLayout::Old ? QStringLiteral("ETAK VERİSİ AKTARILIYOR...")
                                                             : QStringLiteral("ETAK2 VERİSİ AKTARILIYOR..."),
@@ -149,7 +140,7 @@ public:
             {
                 ScratchSchema scratch(m_c);
                 m_scratch = &scratch;
-                copySource();
+                copyIntoScratch(scratch, m_source, copies(m_layout), m_progress);
                 db::Transaction tx(m_c);
                 if (m_layout == EtakLayout::Old)
                     runOld();
@@ -168,17 +159,10 @@ public:
                 m_messenger.warning(QStringLiteral("Payı okunamayan malikler (tapu sıra no: kişi no) paysız aktarıldı:\n") +
                                     m_result.ownersWithoutShare.join(QLatin1Char('\n')));
             m_messenger.info(QStringLiteral("Aktarım Tamamlandı"));
-        } catch (const Cancelled&) {
+        });
+        if (end != RunEnd::Done) {
             m_result = EtakResult{};
-            m_result.cancelled = true;
-            m_messenger.info(kCancelled);
-        } catch (const SourceError& e) {
-            m_result = EtakResult{};
-            m_result.cancelled = e.cancelled;
-            m_messenger.info(e.cancelled ? kCancelled : e.message);
-        } catch (const db::DbError& e) {
-            m_result = EtakResult{};
-            m_messenger.error(e.message());
+            m_result.cancelled = end == RunEnd::Cancelled;
         }
         return m_result;
     }
@@ -190,24 +174,7 @@ private:
     {
         m_progress.setLabel(text);
         if (m_progress.cancelled())
-            throw Cancelled{};
-    }
-
-    void copySource()
-    {
-        for (const auto& t : copies(m_layout)) {
-            const QString source = QString::fromUtf8(t.source);
-            if (m_source.hasTable(source)) {
-                m_scratch->copyTable(m_source, source, QString::fromLatin1(t.scratch), t.columns, &m_progress);
-            } else {
-                QStringList defs;
-                for (const QString& c : t.columns)
-                    defs << db::schema::quoted(c);
-                m_c.execScript(QStringLiteral("CREATE TABLE %1 (%2)").arg(s(t.scratch), defs.join(QStringLiteral(", "))));
-            }
-            if (m_progress.cancelled())
-                throw Cancelled{};
-        }
+            throw ImportCancelled{};
     }
 
     // The first row of a settlement-like table, updated or added.
@@ -661,18 +628,9 @@ EtakResult importEtakFile(db::Connection& project, const QString& sourcePath, Et
         messenger.error(kRefused);
         return {};
     }
-    std::unique_ptr<SourceDatabase> source;
-    try {
-        source = openSourceDatabase(sourcePath, progress);
-    } catch (const SourceError& e) {
-        EtakResult r;
-        r.cancelled = e.cancelled;
-        if (e.cancelled)
-            messenger.info(kCancelled);
-        else
-            messenger.error(e.message);
-        return r;
-    }
+    const auto source = openSourceFor(sourcePath, messenger, progress);
+    if (!source)
+        return {};
     return importEtak(project, *source, layout, messenger, progress);
 }
 

@@ -153,6 +153,8 @@ public:
     ScratchSchema& operator=(const ScratchSchema&) = delete;
 
     const QString& name() const { return m_name; }
+    // The connection the scratch schema is attached to.
+    db::Connection& project() const { return m_project; }
     // "kaynak"."TABLE", quoted for SQL.
     QString qualified(const QString& table) const;
 

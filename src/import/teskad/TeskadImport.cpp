@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
+#include "import/source/ImportRun.h"
 #include "import/source/SourceDatabase.h"
 #include "register/RegisterPages.h"
 #include "register/RegisterTables.h"
@@ -17,11 +18,7 @@ namespace orv::importer {
 
 namespace {
 
-const QString kCancelled = QStringLiteral("işlem iptal edildi");
 const QString kAgain = QStringLiteral("KUTUK_B Tablosu Tekrar Oluşturulsun mu?");
-
-struct Cancelled {
-};
 
 // SQL test for a value that is present: not NULL and not blank.
 QString present(const QString& expr)
@@ -35,30 +32,29 @@ bool isPresent(const QVariant& v)
 }
 
 // The scratch copies: ASCII names, each matched to the source's spelling without case.
-struct ScratchTable {
-    const char* source;
-    const char* scratch;
-    QStringList columns;
-    bool required;
-};
-
-std::vector<ScratchTable> scratchTables(TeskadMember member)
+std::vector<SourceCopy> scratchTables(TeskadMember member)
 {
     const QStringList text{QStringLiteral("TASNO"), QStringLiteral("HAK")};
+    auto list = [](std::initializer_list<const char*> names) {
+        QStringList out;
+        for (const char* n : names)
+            out << QString::fromLatin1(n);
+        return out;
+    };
     return {
-        {"Parsel", "PARSEL",
-         {"TASNO", "ADA", "PARSEL", "PAFTA", "CINSI", "HK", "M2", "DM2", "ALAN", "MEVKI", "MAHALLE", "KOY", "IL", "ILCE"},
+        {QStringLiteral("Parsel"), QStringLiteral("PARSEL"),
+         list({"TASNO", "ADA", "PARSEL", "PAFTA", "CINSI", "HK", "M2", "DM2", "ALAN", "MEVKI", "MAHALLE", "KOY", "IL",
+               "ILCE"}),
          true},
-        {"Kutuk", "KUTUK", {"TASNO", "CILT", "SAYFA", "TARIH"}, member != TeskadMember::WithoutPages},
-        {"Malik", "MALIK",
-         {"TASNO", "SNO", "ADI", "SOYADI", "BABA", "PAY", "NUFYER", "CILT", "SAYFA", "DOGUMTARIHI", "UYRUK"},
-         true},
-        {"Beyanlar", "BEYANLAR", text, false},
-        {"Serhler", "SERHLER", text, false},
-        {"Haklar", "HAKLAR", text, false},
-        {"Rehinler", "REHINLER",
-         {"TASNO", "HARF", "MAHIYET", "ADSOYAD", "MIKTAR", "FAIZ", "DERECE", "MUDDET", "TARIH", "NO", "NOT"},
-         false},
+        {QStringLiteral("Kutuk"), QStringLiteral("KUTUK"), list({"TASNO", "CILT", "SAYFA", "TARIH"}),
+         member != TeskadMember::WithoutPages},
+        {QStringLiteral("Malik"), QStringLiteral("MALIK"),
+         list({"TASNO", "SNO", "ADI", "SOYADI", "BABA", "PAY", "NUFYER", "CILT", "SAYFA", "DOGUMTARIHI", "UYRUK"}), true},
+        {QStringLiteral("Beyanlar"), QStringLiteral("BEYANLAR"), text, false},
+        {QStringLiteral("Serhler"), QStringLiteral("SERHLER"), text, false},
+        {QStringLiteral("Haklar"), QStringLiteral("HAKLAR"), text, false},
+        {QStringLiteral("Rehinler"), QStringLiteral("REHINLER"),
+         list({"TASNO", "HARF", "MAHIYET", "ADSOYAD", "MIKTAR", "FAIZ", "DERECE", "MUDDET", "TARIH", "NO", "NOT"}), false},
     };
 }
 
@@ -71,18 +67,14 @@ public:
 
     TeskadResult run()
     {
-        for (const auto& t : scratchTables(m_member))
-            if (t.required && !m_source.hasTable(QString::fromLatin1(t.source))) {
-                m_messenger.error(QStringLiteral("Kaynak veritabanında \"%1\" tablosu bulunamadı: %2")
-                                      .arg(QString::fromLatin1(t.source), m_source.path()));
-                return m_result;
-            }
+        if (!checkRequiredTables(m_source, scratchTables(m_member), m_messenger))
+            return m_result;
         if (registerHoldsRows() && !m_messenger.ask(kAgain)) {
-            m_messenger.info(kCancelled);
+            m_messenger.info(kImportCancelled);
             m_result.cancelled = true;
             return m_result;
         }
-        try {
+        const RunEnd end = guardedRun(m_messenger, [&] {
             ScratchSchema scratch(m_c);
             m_scratch = &scratch;
             {
@@ -121,17 +113,10 @@ public:
                 m_messenger.warning(QStringLiteral("Okunamayan rehin tarihleri boş bırakıldı:\n") +
                                     m_result.badDates.join(QLatin1Char('\n')));
             m_messenger.info(hectares);
-        } catch (const Cancelled&) {
+        });
+        if (end != RunEnd::Done) {
             m_result = TeskadResult{};
-            m_result.cancelled = true;
-            m_messenger.info(kCancelled);
-        } catch (const SourceError& e) {
-            m_result = TeskadResult{};
-            m_result.cancelled = e.cancelled;
-            m_messenger.info(e.cancelled ? kCancelled : e.message);
-        } catch (const db::DbError& e) {
-            m_result = TeskadResult{};
-            m_messenger.error(e.message());
+            m_result.cancelled = end == RunEnd::Cancelled;
         }
         return m_result;
     }
@@ -142,7 +127,7 @@ private:
     void checkCancel()
     {
         if (m_progress.cancelled())
-            throw Cancelled{};
+            throw ImportCancelled{};
     }
 
     bool registerHoldsRows()
@@ -157,19 +142,7 @@ private:
 
     void copySource()
     {
-        for (const auto& t : scratchTables(m_member)) {
-            const QString source = QString::fromLatin1(t.source);
-            const QString scratch = QString::fromLatin1(t.scratch);
-            if (m_source.hasTable(source)) {
-                m_scratch->copyTable(m_source, source, scratch, t.columns, &m_progress);
-            } else {
-                QStringList defs;
-                for (const QString& c : t.columns)
-                    defs << db::schema::quoted(c);
-                m_c.execScript(QStringLiteral("CREATE TABLE %1 (%2)").arg(s(t.scratch), defs.join(QStringLiteral(", "))));
-            }
-            checkCancel();
-        }
+        copyIntoScratch(*m_scratch, m_source, scratchTables(m_member), m_progress);
         m_c.execScript(QStringLiteral("CREATE INDEX %1.MALIK_TASNO ON MALIK (TASNO, SNO);"
                                       "CREATE INDEX %1.KUTUK_TASNO ON KUTUK (TASNO);")
                            .arg(db::schema::quoted(m_scratch->name())));
@@ -587,18 +560,9 @@ TeskadResult importTeskad(db::Connection& project, const SourceDatabase& source,
 TeskadResult importTeskadFile(db::Connection& project, const QString& sourcePath, TeskadMember member,
                               Messenger& messenger, Progress& progress)
 {
-    std::unique_ptr<SourceDatabase> source;
-    try {
-        source = openSourceDatabase(sourcePath, progress);
-    } catch (const SourceError& e) {
-        TeskadResult r;
-        r.cancelled = e.cancelled;
-        if (e.cancelled)
-            messenger.info(kCancelled);
-        else
-            messenger.error(e.message);
-        return r;
-    }
+    const auto source = openSourceFor(sourcePath, messenger, progress);
+    if (!source)
+        return {};
     return importTeskad(project, *source, member, messenger, progress);
 }
 

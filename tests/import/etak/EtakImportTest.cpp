@@ -137,10 +137,14 @@ protected:
         return out;
     }
 
+    // Every run leaves the source's bytes as they were.
     EtakResult run(const QString& path, EtakLayout layout)
     {
+        const QByteArray before = QFile::exists(path) ? digest(path) : QByteArray();
         orv::NullProgress progress;
-        return importEtakFile(project, path, layout, messenger, progress);
+        const EtakResult r = importEtakFile(project, path, layout, messenger, progress);
+        EXPECT_EQ(QFile::exists(path) ? digest(path) : QByteArray(), before);
+        return r;
     }
 
     QTemporaryDir dir;

@@ -96,11 +96,18 @@ protected:
         source = std::make_unique<TeskadSource>(dir.filePath(QStringLiteral("teskad.db")));
     }
 
+    // Every run leaves the source's bytes as they were.
     TeskadResult run(TeskadMember member)
     {
-        SqliteSource s(source->path());
-        orv::NullProgress progress;
-        return importTeskad(project, s, member, messenger, progress);
+        const QByteArray before = digest(source->path());
+        TeskadResult r;
+        {
+            SqliteSource s(source->path());
+            orv::NullProgress progress;
+            r = importTeskad(project, s, member, messenger, progress);
+        }
+        EXPECT_EQ(digest(source->path()), before);
+        return r;
     }
 
     // "ID PARSEL_ID CILT SAYFA MABAAT K_PARSEL_ID" of every page.
