@@ -11,6 +11,7 @@
 #include "common/AppState.h"
 #include "common/Messenger.h"
 #include "common/Progress.h"
+#include "import/source/ImportRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,8 +69,6 @@ void composeRegisterOwnerTexts(db::Connection& project, OwnerTextRules rules);
 // every later one, the last included.
 void chainRegisterPages(db::Connection& project);
 
-// Thrown by a member's body when the user stops the progress.
-struct ImportCancelled {};
 // Thrown by a member's body after it showed an error itself: the run is undone without a message.
 struct ImportReported {};
 // Throws ImportCancelled when the progress was stopped.

@@ -29,7 +29,7 @@ QString cagdasSource()
     sql += QStringLiteral(
         "INSERT INTO PARSEL VALUES (7, 101, 1, 42, 5, 1, 2, 'P1', 12345.678, 'ÇAYIR', 'TARLA', '2004-03-05', 0);"
         "INSERT INTO PARSEL VALUES (7, 101, 2, 42, 5, 1, 1, 'P1', 950.5, 'ÇAYIR', 'BAĞ', NULL, 0);"
-        "INSERT INTO PARSEL VALUES (7, 102, 1, 42, 6, 2, 1, 'P2', 400, 'TEPE', 'TARLA', NULL, 1);"
+        "INSERT INTO PARSEL VALUES (7, 102, 1, 42, 5, 2, 1, 'P2', 400, 'TEPE', 'TARLA', NULL, 1);"
         "INSERT INTO PARSEL VALUES (7, 103, 1, 42, 5, 2, 2, 'P3', 0, 'DERE', 'TARLA', NULL, 0);"
         "INSERT INTO PARSEL VALUES (7, 103, 2, 42, 5, 2, 4, 'P3', 80, 'DERE', 'TARLA', NULL, 0);"
         // 101/1: the group member is stored first but follows the owner outside any group.
