@@ -269,8 +269,10 @@ TEST(ParadoxFolderSource, PxlibWrittenTableEveryType)
     EXPECT_EQ(rows[2][0], QStringLiteral("ŞÜKRÜ 2"));
     for (int c = 1; c < 8; ++c)
         EXPECT_TRUE(rows[2][c].isNull()) << c;
-    for (int r = 0; r < n; ++r)
-        ASSERT_EQ(rows[static_cast<size_t>(r)][2], qint64(100000 + r)) << "stored order";
+    for (int r = 0; r < n; ++r) {
+        if (r != 2) // the row of nulls
+            ASSERT_EQ(rows[static_cast<size_t>(r)][2], qint64(100000 + r)) << "stored order";
+    }
     EXPECT_EQ(folderDigest(dir.path()), before);
 }
 
