@@ -7,7 +7,10 @@
 #include <QFileInfo>
 
 #include <cstdio>
+// pxlib's header declares its functions without C linkage.
+extern "C" {
 #include <paradox.h>
+}
 
 namespace orv::importer {
 
@@ -42,17 +45,6 @@ struct PxFile {
         if (!fp || PX_open_fp(doc, fp) < 0)
             return;
         open = true;
-        const QFileInfo fi(path);
-        const QDir dir = fi.dir();
-        for (const QString& mb : dir.entryList(QDir::Files)) {
-            if (QFileInfo(mb).completeBaseName().compare(fi.completeBaseName(), Qt::CaseInsensitive) == 0
-                && QFileInfo(mb).suffix().compare(QLatin1String("mb"), Qt::CaseInsensitive) == 0) {
-                blob = std::fopen(QFile::encodeName(dir.filePath(mb)).constData(), "rb");
-                if (blob)
-                    PX_set_blob_fp(doc, blob);
-                break;
-            }
-        }
         int offset = 0;
         for (int i = 0; i < PX_get_num_fields(doc); ++i) {
             offsets.push_back(offset);
@@ -68,15 +60,35 @@ struct PxFile {
         }
         if (fp)
             std::fclose(fp);
-        if (blob)
-            std::fclose(blob);
     }
     PxFile(const PxFile&) = delete;
     PxFile& operator=(const PxFile&) = delete;
 
     std::FILE* fp = nullptr;
-    std::FILE* blob = nullptr;
 };
+
+// A field whose bytes are all zero holds nothing (every Paradox type but Alpha stores a value with
+// at least one bit set).
+bool isBlank(const char* data, int len)
+{
+    for (int i = 0; i < len; ++i)
+        if (data[i])
+            return false;
+    return true;
+}
+
+// Memo field: the memo's first bytes, then 4 bytes of place in the .MB file, 4 bytes of length
+// (little-endian) and 2 bytes of modification count. A memo longer than the bytes kept in the
+// record lives in the .MB file alone.
+std::optional<QByteArray> inlineMemo(const char* data, int len)
+{
+    const int leader = len - 10;
+    const auto* b = reinterpret_cast<const unsigned char*>(data + leader + 4);
+    const qint64 length = qint64(b[0]) | (qint64(b[1]) << 8) | (qint64(b[2]) << 16) | (qint64(b[3]) << 24);
+    if (length > leader)
+        return std::nullopt;
+    return QByteArray(data, static_cast<int>(length));
+}
 
 std::optional<SourceType> sourceTypeOf(int type)
 {
@@ -100,8 +112,10 @@ QString codePageOf(pxdoc_t* doc)
     return cp > 0 ? QString::number(cp) : QStringLiteral("857");
 }
 
-QVariant valueOf(pxdoc_t* doc, char* data, const pxfield_t& f, const QString& codePage)
+QVariant valueOf(pxdoc_t* doc, char* data, const pxfield_t& f, const QString& codePage, const QString& path)
 {
+    if (isBlank(data, f.px_flen))
+        return {};
     switch (f.px_ftype) {
     case pxfAlpha: {
         char* v = nullptr;
@@ -138,13 +152,11 @@ QVariant valueOf(pxdoc_t* doc, char* data, const pxfield_t& f, const QString& co
         return PX_get_data_byte(doc, data, f.px_flen, &v) > 0 ? QVariant(qint64(v ? 1 : 0)) : QVariant();
     }
     case pxfMemoBLOb: {
-        char* v = nullptr;
-        int mod = 0, size = 0;
-        if (PX_get_data_blob(doc, data, f.px_flen, &mod, &size, &v) <= 0 || !v)
-            return {};
-        const QByteArray bytes(v, size);
-        doc->free(doc, v);
-        return decodeDbfText(bytes, codePage);
+        const auto memo = inlineMemo(data, f.px_flen);
+        if (!memo)
+            throw SourceError{QStringLiteral("%1 (%2 alanındaki uzun not okunamıyor)")
+                                  .arg(unreadableSourceMessage(path), QString::fromLatin1(f.px_fname))};
+        return decodeDbfText(*memo, codePage);
     }
     default: return {};
     }
@@ -257,7 +269,7 @@ void ParadoxFolderSource::forEachRow(const QString& table, const std::function<b
             continue;
         row.clear();
         for (int c = 0; c < static_cast<int>(cols.size()); ++c)
-            row << valueOf(f.doc, buffer.data() + f.offsets[static_cast<size_t>(c)], *PX_get_field(f.doc, c), codePage);
+            row << valueOf(f.doc, buffer.data() + f.offsets[static_cast<size_t>(c)], *PX_get_field(f.doc, c), codePage, path);
         if (!fn(row))
             return;
     }

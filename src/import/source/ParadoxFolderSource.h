@@ -2,8 +2,9 @@
 // A folder of Paradox tables (*.DB, as KayaSoft writes them) read through pxlib: one table a file,
 // named by the file's base name (looked up without case), rows in stored order (the data blocks'
 // chain, not their place in the file). Types: Alpha text, Short/Long/AutoInc integer, Number and
-// Currency floating number, Date ("YYYY-MM-DD"), Logical (0/1), Memo text (kept in the table's
-// ".MB" companion). A column of any other type is refused by name. Texts are decoded by the code
+// Currency floating number, Date ("YYYY-MM-DD"), Logical (0/1), Memo text as far as the record itself
+// holds it (a longer memo, kept in the ".MB" file alone, is refused with a message). A column of any
+// other type is refused by name. Texts are decoded by the code
 // page the header names (857 when it names none). Files are opened read-only and never written.
 
 #include "import/source/SourceDatabase.h"

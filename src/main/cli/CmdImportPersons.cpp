@@ -1,5 +1,4 @@
 // "import-persons": persons from an .xls workbook without a screen. The messages are the screen's.
-// workbook). The messages are the screens'.
 #include "Cli.h"
 #include "Commands.h"
 
