@@ -72,19 +72,24 @@ std::unique_ptr<Report> buildDeliveryList(ReportEnv& env)
     Pipeline* rows = report->addPipeline(std::make_unique<QueryPipeline>(
         QStringLiteral("PlTeslim"), env.connection, QStringLiteral("SELECT ADA, PRSTUM, PRSKAD, PRSILAN FROM TESLIM ORDER BY ADA")));
 
+    // The title and the place over the first page's column titles; the later pages repeat only
+    // the column titles and the page number.
+    const QList<double> widths{20, 120, (width - 140) / 2, (width - 140) / 2};
+    auto addHead = [&](Band& band, double y) {
+        addPageNumber(band, width - 34, y);
+        band.height = addTitles(band,
+                                {QStringLiteral("ADA NO"), QStringLiteral("KESİNLEŞEN PARSEL TUTANAKLARI"),
+                                 QStringLiteral("KADASTRODAN ÖNCE DAVA AÇILAN PARSELLER"),
+                                 QStringLiteral("ASKI İLANINDA DAVA AÇILAN PARSELLER")},
+                                widths, y + 6, 12) +
+                      0.5;
+    };
     Band& title = report->setTitle(16);
     title.addLabel(QStringLiteral("DEVİR TESLİM LİSTESİ"), QRectF(0, 0, width, 7), listFont(14, true), HAlign::Center);
     addLocation(title, names, 9, width);
-
-    const QList<double> widths{20, 120, (width - 140) / 2, (width - 140) / 2};
-    Band& header = report->setPageHeader(20);
-    addPageNumber(header, width - 34, 0);
-    header.height = addTitles(header,
-                              {QStringLiteral("ADA NO"), QStringLiteral("KESİNLEŞEN PARSEL TUTANAKLARI"),
-                               QStringLiteral("KADASTRODAN ÖNCE DAVA AÇILAN PARSELLER"),
-                               QStringLiteral("ASKI İLANINDA DAVA AÇILAN PARSELLER")},
-                              widths, 6, 12) +
-                    0.5;
+    addHead(title, 15);
+    addHead(report->setPageHeader(20), 0);
+    report->pageHeaderOnFirstPage = false;
 
     report->main.pipeline = rows;
     Band& detail = report->main.setDetail(6);
