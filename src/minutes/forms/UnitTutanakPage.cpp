@@ -28,7 +28,9 @@
 #include <QKeySequence>
 #include <QIntValidator>
 #include <QLabel>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -681,6 +683,21 @@ void TFrmTutanakPage::showEvent(QShowEvent* event)
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         m_ada->setFocus();
+        // Coming back to this window (the details closed, another window left) puts the focus
+        // where the user left it, so the keys go on working from there.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && isAncestorOf(now))
+                m_lastFocus = now;
+        });
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(
+                sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                        m_returnFocus = m_lastFocus;
+                    else if ((now & Qt::WindowActive) && m_returnFocus && m_returnFocus->isVisible())
+                        m_returnFocus->setFocus(Qt::ActiveWindowFocusReason);
+                });
     }
 }
 
