@@ -14,6 +14,9 @@ const char* const kAllowedWarnings[] = {
     // The offscreen platform has no window manager and says so whenever a window asks for one; the
     // program does nothing wrong there.
     "This plugin does not support",
+    // A printer that refuses the job: Qt notes the painter's failed start, the program then says why
+    // in Turkish and offers the PDF (what the printing tests make happen on purpose).
+    "QPainter::begin(): Returned false",
     // Test machines run without a desktop session; Qt then picks a runtime folder of its own.
     "XDG_RUNTIME_DIR not set",
 };
