@@ -248,8 +248,16 @@ bool* switchField(AppState& state, const QString& name)
     return nullptr;
 }
 
-QString menuAsText(const AppState& state)
+QString menuAsText(const AppState& state, const QMap<QString, QString>& screenOf)
 {
+    const auto screen = [&screenOf](const MenuEntry& e) {
+        if (const auto it = screenOf.find(e.name); it != screenOf.end())
+            return QStringLiteral("  → %1").arg(*it);
+        for (const QString& alias : e.aliases)
+            if (const auto it = screenOf.find(alias); it != screenOf.end())
+                return QStringLiteral("  → %1").arg(*it);
+        return QString();
+    };
     AppState copy = state;
     QString out;
     for (const Menu& m : mainMenu()) {
@@ -265,7 +273,7 @@ QString menuAsText(const AppState& state)
                 line += QStringLiteral("  %1").arg(e.shortcut);
             if (e.hidden)
                 line += QStringLiteral("  (gizli)");
-            out += line + QLatin1Char('\n');
+            out += line + screen(e) + QLatin1Char('\n');
         }
     }
     out += QStringLiteral("\nMenüde olmayan adlı eylemler\n");
@@ -273,7 +281,7 @@ QString menuAsText(const AppState& state)
         QString line = QStringLiteral("  %1  [%2]").arg(e.caption, e.name);
         if (!e.shortcut.isEmpty())
             line += QStringLiteral("  %1").arg(e.shortcut);
-        out += line + QLatin1Char('\n');
+        out += line + screen(e) + QLatin1Char('\n');
     }
     out += QStringLiteral("\nPencere menüsü\n");
     for (const WindowMenuEntry& w : windowMenuEntries())

@@ -5,6 +5,7 @@
 
 #include "common/AppState.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -58,6 +59,8 @@ bool* switchField(AppState& state, const QString& name);
 
 // The menu as indented plain text (hidden entries marked, switches with their state), for the
 // demo and for people.
-QString menuAsText(const AppState& state);
+// The menu as text; `screenOf` names the screen an action opens (by action name or alias), shown
+// after the entry when known.
+QString menuAsText(const AppState& state, const QMap<QString, QString>& screenOf = {});
 
 } // namespace orv::app

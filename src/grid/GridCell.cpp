@@ -1,6 +1,7 @@
 #include "grid/GridCell.h"
 
 #include "common/Dates.h"
+#include "db/ValueKind.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -11,22 +12,10 @@
 namespace orv::grid {
 namespace {
 
-bool isIntegerType(int id)
+// Whole numbers, with a boolean counted as 0 or 1.
+bool isIntegerValue(const QVariant& value)
 {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return db::numberKind(value) == db::NumberKind::Integer || value.metaType().id() == QMetaType::Bool;
 }
 
 // Numbers typed or stored as text: a comma or a dot as the decimal mark.
@@ -92,7 +81,7 @@ GridCell GridCell::of(const QVariant& value, ColumnType type)
     case ColumnType::Integer:
     case ColumnType::Float: {
         std::optional<double> d;
-        if (isIntegerType(id)) {
+        if (isIntegerValue(value)) {
             if (type == ColumnType::Integer || id == QMetaType::Bool) {
                 c.kind = Kind::Integer;
                 c.integer = value.toLongLong();

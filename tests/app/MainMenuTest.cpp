@@ -76,6 +76,10 @@ TEST(Demo, WritesTheMenuAndASettingsSampleAndListsThem)
     const QString text = QString::fromUtf8(menu.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("Tema Seç  [SkinSec]")));
     EXPECT_TRUE(text.contains(QStringLiteral("demo [KLASÖR]")));
+    // Each entry names the screen it opens, found by action or by the class it is registered under.
+    EXPECT_TRUE(text.contains(QStringLiteral("[TutanakAna2]  → TFrmTutanakPage (src/minutes/forms/UnitTutanakPage.h)")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[ListeMalik]  → TFrmListeMalik (src/lists/forms/UnitListeMalik.h)")));
 }
 
 TEST(Demo, BadUsage)

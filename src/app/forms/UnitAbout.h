@@ -1,5 +1,5 @@
 #pragma once
-// "Hakkında": the program's name and version, closed with "Kapat".
+// "Hakkında" (action About): the program's name and version, closed with "Kapat".
 
 #include <QDialog>
 

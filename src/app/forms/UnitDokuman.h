@@ -1,5 +1,5 @@
 #pragma once
-// The document window "Dokümanlar": an HTML viewer with "Geri" and "İleri" for the help, the
+// The document window "Dokümanlar" (actions Yardim and KontrolDoc, also MevzuatDoc, YazimalarDoc): an HTML viewer with "Geri" and "İleri" for the help, the
 // legislation and the procedure guides. A missing document leaves the window empty.
 
 #include <QWidget>

@@ -1,5 +1,5 @@
 #pragma once
-// "Bina Harc Hesabı" (`TFrmBina`): cost classes, depreciation classes and the buildings of the
+// "Bina Harc Hesabı" (`TFrmBina`, action BINA): cost classes, depreciation classes and the buildings of the
 // current parcel; "Hesapla" values the buildings, "Toplamı Aktar" writes their total to the
 // parcel's BINA_DEGERI through the parcel dataset (so the parcel rules run).
 

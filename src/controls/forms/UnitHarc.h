@@ -1,5 +1,5 @@
 #pragma once
-// "Toplu Harç Hesabı" (`TFrmHarc`): the bulk fee window with its three tabs. It gathers the
+// "Toplu Harç Hesabı" (`TFrmHarc`, action HarcHesapla): the bulk fee window with its three tabs. It gathers the
 // options and hands them to the fee runs of controls/BulkFees.h.
 
 #include "common/AppContext.h"

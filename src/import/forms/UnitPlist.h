@@ -1,5 +1,5 @@
 #pragma once
-// "Parsel Listesi" (TFrmPlist) of the parcel list import: the project's parcels, the parcels just
+// "Parsel Listesi" (`TFrmPlist`, actions ParselOku1Click and ParselOkuIMR1Click) of the parcel list import: the project's parcels, the parcels just
 // read (which the user may still correct), the pairs that match on block and parcel number, and the
 // choice of how to carry the list over. Closing it either way empties the staging table.
 

@@ -1,5 +1,5 @@
 #pragma once
-// "Excel/HTML Çıktılar" (TFrmExcel): four ready lists of the project, each run by this screen into
+// "Excel/HTML Çıktılar" (`TFrmExcel`, action ExpExcel): four ready lists of the project, each run by this screen into
 // its own grid, and the "Excel" and "HTML" buttons that write the list shown.
 
 #include "app/ScreenRegistry.h"

@@ -8,6 +8,7 @@
 #include "db/Connection.h"
 #include "db/Template.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
@@ -23,11 +24,32 @@ void writeText(const QDir& dir, const QString& name, const QString& text)
         throw std::runtime_error(QStringLiteral("Dosya yazılamadı: %1").arg(dir.filePath(name)).toStdString());
 }
 
+// The screens by action name and by class, from the index the build writes beside the executables
+// (not into the program folder a user may set): "TFrmX (src/…/UnitX.h)".
+QMap<QString, QString> screenIndex()
+{
+    QMap<QString, QString> out;
+    QFile f(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ekranlar.tsv")));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        if (parts.size() < 3)
+            continue;
+        const QString text = QStringLiteral("%1 (%2)").arg(parts[0], parts[1]);
+        out.insert(parts[0], text);
+        for (const QString& action : parts[2].split(QLatin1Char(','), Qt::SkipEmptyParts))
+            out.insert(action, text);
+    }
+    return out;
+}
+
 QStringList writeMenu(const QDir& dir, Context& ctx)
 {
     QString text = QStringLiteral("Orvanta — ana pencerenin menüsü ve adlı eylemleri\n"
-                                  "(köşeli ayraçta eylem adı; işaretli seçenekler başlangıç durumlarıyla)\n\n");
-    text += app::menuAsText(ctx.state);
+                                  "(köşeli ayraçta eylem adı; işaretli seçenekler başlangıç durumlarıyla; → ardından "
+                                  "açtığı ekranın sınıfı ve dosyası)\n\n");
+    text += app::menuAsText(ctx.state, screenIndex());
     text += QStringLiteral("\nKomut satırı: orvanta-cli [--yes|--no|--answers DOSYA] KOMUT …\n");
     for (const Command* c : ctx.commands.sorted())
         if (!c->hidden)

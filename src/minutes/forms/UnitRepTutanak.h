@@ -1,5 +1,5 @@
 #pragma once
-// "Tutanak Raporu": the minutes text of the current parcel (started from the template of its
+// "Tutanak Raporu" (`TFrmTutanakRep`, actions TutanakGor and RpTutanak): the minutes text of the current parcel (started from the template of its
 // kind, edited, saved in pages or cleared), the commission text, the parcel and its officials,
 // and the preview and print of its printed minutes. The window follows the data module's
 // "Parsel" dataset: moving it (the window's own buttons, "Bul", or any other screen) repeats the

@@ -1,5 +1,5 @@
 #pragma once
-// "Tutanak Detayları" (`TFrmTutanakDY`): the title, tax, declaration, undocumented, gift, sale and
+// "Tutanak Detayları" (`TFrmTutanakDY`, action TutanakDetay): the title, tax, declaration, undocumented, gift, sale and
 // deceased records of the current parcel, with only the tabs its codes call for
 // (minutes/MinutesClearing.h, detailTabsFor). Each record tab has an entry panel (fields, a
 // navigator, "Kaydet" and "İptal") over a grid of the parcel's rows; the deceased tab holds the

@@ -1,5 +1,5 @@
 #pragma once
-// "Tutanak Değiştir" (`TFrmTutanakFree`): the boxes of the current parcel's minutes groups to
+// "Tutanak Değiştir" (`TFrmTutanakFree`, action ParselYenile): the boxes of the current parcel's minutes groups to
 // remove; "Tamam" clears the ticked ones through minutes/MinutesClearing.h and stays open.
 
 #include "common/AppContext.h"

@@ -1,5 +1,5 @@
 #pragma once
-// "Tutanak Ana Ekranı" (`TFrmTutanakPage`): the window on which everything the minutes of a parcel
+// "Tutanak Ana Ekranı" (`TFrmTutanakPage`, actions TutanakGir and TutanakAna2): the window on which everything the minutes of a parcel
 // say is keyed in, through data-aware controls on the data module's datasets. The decisions it
 // makes (officials' defaults, fees, the user's declaration, search, order) live in
 // minutes/MinutesEntry.h; this class only wires them to its controls.

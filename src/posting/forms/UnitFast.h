@@ -1,5 +1,5 @@
 #pragma once
-// "Askı / Bilgilendirme Çıktısı" (`TFrmFast`), opened by the actions RPASKI and OrmanAski after
+// "Askı / Bilgilendirme Çıktısı" (`TFrmFast`, actions RPASKI and OrmanAski), opened by those actions after
 // their build: which output to show ("Askı Çıktısı" or "Askı Bilgilendirme Çıktısı"), how lines
 // separate the entries, whether identity numbers join the addresses; "Raporu Göster" refreshes the
 // addresses and previews the chosen output of the posting table the last build filled, "Askı

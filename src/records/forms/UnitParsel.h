@@ -1,5 +1,5 @@
 #pragma once
-// "Parsel Bilgileri" (`TFrmParsel`): every parcel of the project in one editable grid, narrowed to
+// "Parsel Bilgileri" (`TFrmParsel`, action ParselList): every parcel of the project in one editable grid, narrowed to
 // the parcels still being worked on while the screen is shown, with the "Ada/Parsel Bul" panel and
 // the "Excel"/"HTML" exports. The record rules of the `Parsel` dataset run on every edit; the
 // screen only adds the confirmation before a deletion from the grid. The narrowing hides rows of
