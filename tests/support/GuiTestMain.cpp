@@ -14,8 +14,11 @@ const char* const kAllowedWarnings[] = {
     // The offscreen platform has no window manager and says so whenever a window asks for one; the
     // program does nothing wrong there.
     "This plugin does not support",
-    // The offscreen platform offers no session; Qt notes it when the application starts.
-    "QSessionManager",
+    // A printer that refuses the job: Qt notes the painter's failed start, the program then says why
+    // in Turkish and offers the PDF (what the printing tests make happen on purpose).
+    "QPainter::begin(): Returned false",
+    // Test machines run without a desktop session; Qt then picks a runtime folder of its own.
+    "XDG_RUNTIME_DIR not set",
 };
 
 QtMessageHandler g_previous = nullptr;

@@ -146,4 +146,12 @@ QMdiSubWindow* showMdiChild(ScreenEnv& env, QWidget* screen)
     return sub;
 }
 
+void closeScreen(QWidget* screen)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        sub->close();
+    else
+        screen->close();
+}
+
 } // namespace orv::app

@@ -11,4 +11,8 @@ namespace orv::app {
 
 QMdiSubWindow* showMdiChild(ScreenEnv& env, QWidget* screen);
 
+// Closes a screen with its MDI sub-window (closing only the screen would leave an empty frame
+// behind); a screen shown on its own is closed itself. The close question of pending edits runs.
+void closeScreen(QWidget* screen);
+
 } // namespace orv::app

@@ -268,6 +268,14 @@ void TForm1::onSubWindowActivated(QMdiSubWindow* window)
     QMenu* sys = window->systemMenu();
     if (!sys)
         return;
+    // Ctrl+F4 belongs to the main window's "Pencereyi Kapat" (the active child, whatever the
+    // platform's own close keys); a child's own close entry keeps its other keys.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    for (QAction* a : sys->actions()) {
+        QList<QKeySequence> keys = a->shortcuts();
+        if (keys.removeAll(ctrlF4) > 0)
+            a->setShortcuts(keys);
+    }
     sys->addSeparator();
     sys->addActions(m_windowMenu->actions());
 }

@@ -141,6 +141,9 @@ QWidget* menuBlock(QWidget* strip, db::Dataset* parsel, QLabel** aktif, QWidget*
     scroll->setWidget(strip);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Only a holder of the buttons (which take no focus): Tab and the first focus of a screen go
+    // to its fields.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setMaximumHeight(strip->sizeHint().height() + 18);
     v->addWidget(scroll);
 

@@ -170,8 +170,8 @@ TFrmTutanakDY::TFrmTutanakDY(AppContext& ctx, QWidget* mainWindow, QWidget* pare
     // F3 and F9 lead back to the minutes screen's users and parcel tabs.
     // Esc with nothing pending does the same.
     for (int k : {int(Qt::Key_F3), int(Qt::Key_F9)})
-        gui::addScreenKey(this, QKeySequence(k), [this] { close(); });
-    gui::installEscapeCancel(this, [this] { close(); });
+        gui::addScreenKey(this, QKeySequence(k), [this] { app::closeScreen(this); });
+    gui::installEscapeCancel(this, [this] { app::closeScreen(this); });
     addParcelStepKeys(this, m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr);
     if (db::Dataset* p = m_ctx.dm ? m_ctx.dm->dataset(QStringLiteral("Parsel")) : nullptr) {
         connect(p, &db::Dataset::currentChanged, this, [this] {
@@ -208,7 +208,7 @@ QWidget* TFrmTutanakDY::buildMenu()
     back->setText(QStringLiteral("Tutanak Bilgileri"));
     back->setObjectName(QStringLiteral("TutanakBilgileri"));
     back->setFocusPolicy(Qt::NoFocus);
-    connect(back, &QToolButton::clicked, this, &QWidget::close);
+    connect(back, &QToolButton::clicked, this, [this] { app::closeScreen(this); });
     h->addWidget(back);
     const struct {
         const char* action;

@@ -28,7 +28,9 @@
 #include <QKeySequence>
 #include <QIntValidator>
 #include <QLabel>
+#include <QApplication>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
@@ -184,24 +186,28 @@ TFrmTutanakPage::TFrmTutanakPage(AppContext& ctx, QWidget* mainWindow, QWidget* 
 
 void TFrmTutanakPage::assignButtonKeys()
 {
-    // The menu strip and the buttons outside the tabs first; a tab's buttons only work while it
-    // is shown, so each tab may reuse the letters of the others.
-    QString taken = gui::menuBarAccessKeys(m_main);
-    QList<QAbstractButton*> outside;
-    for (QAbstractButton* b : findChildren<QAbstractButton*>())
-        if (!m_tabs->isAncestorOf(b) && !qobject_cast<QCheckBox*>(b))
-            outside << b;
-    gui::assignAccessKeys(outside, taken);
+    // The buttons of the tabs first (a tab's buttons only work while it is shown, so the tabs may
+    // share letters), then the menu strip with the letters no tab uses; the menu bar's letters
+    // stay the menus'.
+    const QString menuKeys = gui::menuBarAccessKeys(m_main);
+    QString used = menuKeys;
     for (int i = 0; i < m_tabs->count(); ++i) {
-        QString tabTaken = taken;
+        QString tabTaken = menuKeys;
         QList<QAbstractButton*> onTab;
         for (QAbstractButton* b : m_tabs->widget(i)->findChildren<QAbstractButton*>())
             if (!qobject_cast<QCheckBox*>(b))
                 onTab << b;
         gui::assignAccessKeys(onTab, tabTaken);
+        for (QChar c : tabTaken)
+            if (!used.contains(c))
+                used += c;
     }
+    QList<QAbstractButton*> outside;
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
+        if (!m_tabs->isAncestorOf(b) && !qobject_cast<QCheckBox*>(b))
+            outside << b;
+    gui::assignAccessKeys(outside, used);
 }
-
 
 TFrmTutanakPage::~TFrmTutanakPage()
 {
@@ -677,6 +683,21 @@ void TFrmTutanakPage::showEvent(QShowEvent* event)
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         m_ada->setFocus();
+        // Coming back to this window (the details closed, another window left) puts the focus
+        // where the user left it, so the keys go on working from there.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && isAncestorOf(now))
+                m_lastFocus = now;
+        });
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            connect(
+                sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates before, Qt::WindowStates now) {
+                    if ((before & Qt::WindowActive) && !(now & Qt::WindowActive))
+                        m_returnFocus = m_lastFocus;
+                    else if ((now & Qt::WindowActive) && m_returnFocus && m_returnFocus->isVisible())
+                        m_returnFocus->setFocus(Qt::ActiveWindowFocusReason);
+                });
     }
 }
 

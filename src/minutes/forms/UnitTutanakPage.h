@@ -7,6 +7,7 @@
 #include "common/AppContext.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <vector>
@@ -113,6 +114,8 @@ private:
     std::vector<QWidget*> m_entryOrder;
     QSet<qint64> m_deceased;
     bool m_focusedOnce = false;
+    QPointer<QWidget> m_lastFocus;
+    QPointer<QWidget> m_returnFocus;
 };
 
 } // namespace orv::minutes

@@ -14,11 +14,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -161,7 +166,9 @@ TEST(KeyboardWalk, F11ToDetailsAndBackStoresWhatWasKeyed)
     // Typing a name opens the lookup under the cell; Down and Enter take the second namesake.
     type(QStringLiteral("kemal"));
     QWidget* cell = QApplication::focusWidget();
-    auto* editor = qobject_cast<QComboBox*>(cell ? cell->parentWidget() : nullptr);
+    auto* editor = qobject_cast<QComboBox*>(cell);
+    if (!editor && cell)
+        editor = qobject_cast<QComboBox*>(cell->parentWidget());
     ASSERT_NE(editor, nullptr);
     QAbstractItemView* popup = editor->completer()->popup();
     ASSERT_TRUE(popup->isVisible());
@@ -277,7 +284,9 @@ TEST(KeyboardWalk, MenusAndButtonsHaveAccessKeys)
     ASSERT_NE(page, nullptr);
     const QKeySequence hesapla = QKeySequence::mnemonic(page->hesaplaButton()->text());
     ASSERT_FALSE(hesapla.isEmpty());
-    EXPECT_FALSE(seen.contains(hesapla.toString())) << "a screen's key must not hide a menu's";
+    EXPECT_FALSE(seen.contains(hesapla.toString()))
+        << "a screen's key must not hide a menu's: " << page->hesaplaButton()->text().toStdString() << " "
+        << seen.join(QLatin1Char(',')).toStdString();
     int clicks = 0;
     QObject::connect(page->hesaplaButton(), &QPushButton::clicked, [&clicks] { ++clicks; });
     press(hesapla[0].key(), Qt::AltModifier);
