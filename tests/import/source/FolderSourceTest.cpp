@@ -270,8 +270,9 @@ TEST(ParadoxFolderSource, PxlibWrittenTableEveryType)
     for (int c = 1; c < 8; ++c)
         EXPECT_TRUE(rows[2][c].isNull()) << c;
     for (int r = 0; r < n; ++r) {
-        if (r != 2) // the row of nulls
+        if (r != 2) { // the row of nulls
             ASSERT_EQ(rows[static_cast<size_t>(r)][2], qint64(100000 + r)) << "stored order";
+        }
     }
     EXPECT_EQ(folderDigest(dir.path()), before);
 }
