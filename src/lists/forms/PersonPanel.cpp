@@ -1,8 +1,12 @@
 #include "lists/forms/PersonPanel.h"
 
+#include "common/AppContext.h"
+#include "common/AppState.h"
 #include "grid/GridTableModel.h"
+#include "gui/GridExportService.h"
 #include "lists/OwnerLists.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -161,6 +165,20 @@ ParcelSide layOutPersonParcels(QWidget* screen, QToolBar* toolbar, QWidget* left
     layout->addWidget(split, 1);
     screen->resize(1100, 600);
     return side;
+}
+
+void exportPersonParcels(QTableView* view, const QString& title, AppContext& ctx, const PersonPanel& persons,
+                         bool excel)
+{
+    gui::GridExportService service(view, title, ctx.messenger);
+    if (!ctx.state.projectPath.isEmpty())
+        service.setDirectory(QFileInfo(ctx.state.projectPath).absolutePath());
+    service.setSuggestedName(persons.currentField(0) + QLatin1Char('_') + persons.currentField(1) + QLatin1Char('_') +
+                             persons.currentField(2));
+    if (excel)
+        service.exportExcel();
+    else
+        service.exportHtml();
 }
 
 } // namespace orv::lists::forms

@@ -12,6 +12,9 @@ class QSortFilterProxyModel;
 class QTableView;
 class QToolBar;
 
+namespace orv {
+struct AppContext;
+}
 namespace orv::db {
 class Connection;
 }
@@ -67,5 +70,10 @@ struct ParcelSide {
     QLabel* footer = nullptr;
 };
 ParcelSide layOutPersonParcels(QWidget* screen, QToolBar* toolbar, QWidget* left);
+
+// "Excel" / "HTML" of an owner screen: the parcel grid into the project's folder, the file named
+// after the chosen person ("AD_SOYAD_BABAAD").
+void exportPersonParcels(QTableView* view, const QString& title, AppContext& ctx, const PersonPanel& persons,
+                         bool excel);
 
 } // namespace orv::lists::forms

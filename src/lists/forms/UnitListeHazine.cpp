@@ -96,15 +96,7 @@ void TFrmListeHazine::loadParcels()
 
 void TFrmListeHazine::exportGrid(bool excel)
 {
-    gui::GridExportService service(m_view, windowTitle(), m_env.ctx.messenger);
-    if (!m_env.ctx.state.projectPath.isEmpty())
-        service.setDirectory(QFileInfo(m_env.ctx.state.projectPath).absolutePath());
-    service.setSuggestedName(m_persons->currentField(0) + QLatin1Char('_') + m_persons->currentField(1) + QLatin1Char('_') +
-                             m_persons->currentField(2));
-    if (excel)
-        service.exportExcel();
-    else
-        service.exportHtml();
+    exportPersonParcels(m_view, windowTitle(), m_env.ctx, *m_persons, excel);
 }
 
 void TFrmListeHazine::onPrintClicked()
