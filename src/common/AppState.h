@@ -7,6 +7,9 @@
 
 namespace orv {
 
+// Title of the folder dialog in which the NEVA and KayaSoft imports ask for their data folder.
+inline QString sourceFolderDialogTitle() { return QStringLiteral("Kayasoft Veri Klasörü Seç"); }
+
 struct AppState {
     // Full path of the open project file; empty when no project is open.
     QString projectPath;
@@ -30,6 +33,9 @@ struct AppState {
     // Table the posting outputs and the posting grid work on: "ASKI", or "ASKI_ORMAN" after a
     // forest posting build, until the next ordinary build.
     QString postingTable = QStringLiteral("ASKI");
+    // The folder of desktop tables chosen for the NEVA and KayaSoft imports; it stays set until
+    // another folder is chosen (not reset with the project).
+    QString sourceDataFolder;
 
     // The list prints of the report window: where the control signatures go ("Kontrol İmzası":
     // true = at the foot of every page, false = once after the last row), the persons the owner,
