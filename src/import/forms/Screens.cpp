@@ -11,6 +11,7 @@ void registerScreens(app::ScreenRegistry& registry)
     forms::registerPersonWorkbookAction(registry);
     forms::registerSourceImportScreens(registry);
     forms::registerRegisterImportCommands(registry);
+    forms::registerNevaScreen(registry);
 }
 
 } // namespace orv::importer

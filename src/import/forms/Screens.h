@@ -2,7 +2,7 @@
 // The parcel list readers ("ParselOku1Click", "ParselOkuIMR1Click"), the register imports
 // ("TeskadOku", "Teskad_oku2", "NetcadOku"), the E-TAK imports ("EtakAktar1Click", "Etak21Click"), the
 // person workbook import ("ExcelOku") and the register imports from Çağdaş, ArcGIS and Kelvan
-// databases ("CagdasOku", "ArcOku", "KelvanOku").
+// databases ("CagdasOku", "ArcOku", "KelvanOku") and the NEVA import ("Nevaoku").
 
 #include "app/ScreenRegistry.h"
 
@@ -18,5 +18,6 @@ namespace orv::importer::forms {
 void registerPlistScreens(app::ScreenRegistry& registry);
 void registerPersonWorkbookAction(app::ScreenRegistry& registry);
 void registerSourceImportScreens(app::ScreenRegistry& registry);
+void registerNevaScreen(app::ScreenRegistry& registry);
 
 } // namespace orv::importer::forms

@@ -18,6 +18,7 @@ void registerAllCommands(CommandTable& table)
     registerImportPersonsCommands(table);
     registerImportSourceCommands(table);
     registerImportRegisterCommands(table);
+    registerImportNevaCommands(table);
     registerOpenCommands(table);
     registerPersonCommands(table);
     registerPrintCommands(table);

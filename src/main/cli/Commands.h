@@ -20,6 +20,7 @@ void registerImportParcelsCommands(CommandTable& table);
 void registerImportPersonsCommands(CommandTable& table);
 void registerImportSourceCommands(CommandTable& table);
 void registerImportRegisterCommands(CommandTable& table);
+void registerImportNevaCommands(CommandTable& table);
 void registerOpenCommands(CommandTable& table);
 void registerPersonCommands(CommandTable& table);
 void registerPrintCommands(CommandTable& table);
