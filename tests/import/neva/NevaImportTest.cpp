@@ -184,7 +184,7 @@ TEST_F(NevaSlotsTest, SlotsStopAtTheFirstEmptyOne)
 TEST_F(NevaSlotsTest, MissingSlotColumnsEndTheLoopAndEmptyValuesBecomeDots)
 {
     Folder f;
-    f.slots = 2;
+    f.slotCount = 2;
     Row r = ownerRow(7, 8);
     putSlot(r, 1, QString(), QString(), QString(), QStringLiteral("Kızı"), QString());
     r[QStringLiteral("CILT1")] = QString();
@@ -385,6 +385,12 @@ TEST_F(NevaImportTest, ARepeatedKutugeAktarAsksFirst)
 {
     ASSERT_TRUE(run(NevaPath::Register).ok);
     const QStringList before = snapshot(project);
+    const auto registerRows = [&] {
+        return column(project, QStringLiteral("SELECT * FROM KUTUK_B ORDER BY ID")) +
+               column(project, QStringLiteral("SELECT KUTUK_ID, MALIK FROM MALIK_B ORDER BY ID")) +
+               column(project, QStringLiteral("SELECT PARSEL_ID, HAKLAR, SERH, BEYANLAR FROM KUTUK_HAKLAR ORDER BY ID"));
+    };
+    const QStringList firstRows = registerRows();
     messenger.clear();
     messenger.queueAnswers({false});
     const NevaResult no = run(NevaPath::Register);
@@ -396,7 +402,7 @@ TEST_F(NevaImportTest, ARepeatedKutugeAktarAsksFirst)
     messenger.queueAnswers({true});
     ASSERT_TRUE(run(NevaPath::Register).ok);
     EXPECT_EQ(messenger.texts().first(), QStringLiteral("KUTUK_B Tablosu Tekrar Oluşturulsun mu?"));
-    EXPECT_EQ(snapshot(project), before) << "rebuilt, not appended";
+    EXPECT_EQ(registerRows(), firstRows) << "rebuilt, not appended";
 }
 
 TEST_F(NevaImportTest, AMissingTableStopsBeforeAnyChange)

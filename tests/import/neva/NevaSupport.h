@@ -77,7 +77,7 @@ inline Row staffRow(int ada, int parsel)
 struct Folder {
     QMap<QString, QJsonArray> tables;
     QStringList omit;
-    int slots = 20;
+    int slotCount = 20;
 
     void add(const QString& table, const Row& row) { tables[table].append(row); }
 
@@ -86,7 +86,7 @@ struct Folder {
         QJsonObject t;
         for (auto it = tables.cbegin(); it != tables.cend(); ++it)
             t[it.key()] = it.value();
-        QJsonObject spec{{QStringLiteral("tables"), t}, {QStringLiteral("slots"), slots}};
+        QJsonObject spec{{QStringLiteral("tables"), t}, {QStringLiteral("slots"), slotCount}};
         spec[QStringLiteral("omit")] = QJsonArray::fromStringList(omit);
         const QString specFile = folder + QStringLiteral(".json");
         QFile f(specFile);
