@@ -11,6 +11,7 @@
 #include "import/source/DbfFolderSource.h"
 #include "import/source/ImportRun.h"
 #include "import/source/SourceDatabase.h"
+#include "import/registerdb/RegisterImport.h"
 #include "register/OwnerText.h"
 #include "register/RegisterPages.h"
 #include "register/RegisterTables.h"
@@ -23,7 +24,6 @@ namespace orv::importer {
 
 namespace {
 
-const QString kAgain = QStringLiteral("KUTUK_B Tablosu Tekrar Oluşturulsun mu?");
 // Share sums are rounded; six owners of 1/6 must not read as more than the whole.
 constexpr double kShareTolerance = 0.000001;
 constexpr int kGroupShare = 2;
@@ -132,8 +132,7 @@ public:
     {
         if (!openAll())
             return m_result;
-        if (m_path == NevaPath::Register && nevaRegisterHoldsRows(m_c) && !m_messenger.ask(kAgain)) {
-            m_messenger.info(kImportCancelled);
+        if (m_path == NevaPath::Register && !confirmRegisterReplace(m_c, m_messenger)) {
             m_result.cancelled = true;
             return m_result;
         }
@@ -617,9 +616,7 @@ private:
 
     void largeRegister()
     {
-        m_c.execute(QStringLiteral("DELETE FROM KUTUK_B"));
-        m_c.execute(QStringLiteral("DELETE FROM MALIK_B"));
-        reg::recreateEmptyRightsAndPledges(m_c);
+        resetRegisterTables(m_c);
         label(QStringLiteral("BÜYÜK TAPU SAYFALARI DÜZENLENİYOR"));
         pages();
         registerOwners();
@@ -900,17 +897,6 @@ NevaPagePlan planNevaPages(const std::vector<std::pair<QString, qint64>>& volume
         ++r;
     }
     return plan;
-}
-
-bool nevaRegisterHoldsRows(db::Connection& project)
-{
-    for (const char* t : {"KUTUK_B", "MALIK_B", "KUTUK_HAKLAR", "KUTUK_REHINLER"}) {
-        const auto stored = project.findTable(QString::fromLatin1(t));
-        if (stored &&
-            project.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(db::schema::quoted(*stored))).toBool())
-            return true;
-    }
-    return false;
 }
 
 NevaResult importNeva(db::Connection& project, const SourceDatabase& source, NevaPath path, Messenger& messenger,

@@ -102,7 +102,7 @@ struct NevaResult {
 };
 
 // Runs one path on an open source. Messages: the refusal of a repeated "Aktar"; the question
-// "KUTUK_B Tablosu Tekrar Oluşturulsun mu?" when the register tables hold rows; the warning list;
+// "KUTUK_B Tablosu Tekrar Oluşturulsun mu?" when KUTUK_B or MALIK_B holds rows; the warning list;
 // "Rehin var"; "Aktarım Tamamlandı" (Minutes) or "Aktarım Tamamlandı!!!" (Register); "işlem iptal
 // edildi" for a "Hayır" or a cancel; the engine's message on failure.
 NevaResult importNeva(db::Connection& project, const SourceDatabase& source, NevaPath path, Messenger& messenger,
@@ -111,8 +111,5 @@ NevaResult importNeva(db::Connection& project, const SourceDatabase& source, Nev
 // The same for a folder: one that cannot be read gives "Kaynak veritabanı okunamadı: <klasör>".
 NevaResult importNevaFolder(db::Connection& project, const QString& folder, NevaPath path, Messenger& messenger,
                             Progress& progress);
-
-// True when one of the large register tables holds rows (a "Kütüğe Aktar" then asks first).
-bool nevaRegisterHoldsRows(db::Connection& project);
 
 } // namespace orv::importer

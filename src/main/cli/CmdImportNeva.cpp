@@ -23,7 +23,8 @@ public:
     void error(const QString& text) override { m_inner.error(text); }
     bool ask(const QString& question) override
     {
-        m_inner.info(question + (m_replace ? QStringLiteral(" Evet (--replace)") : QStringLiteral(" Hayır")));
+        m_inner.info(question + (m_replace ? QStringLiteral(" Evet (--replace)")
+                                           : QStringLiteral(" Hayır (yeniden oluşturmak için --replace verilmeli)")));
         return m_replace;
     }
 
@@ -50,11 +51,6 @@ int runImportNeva(Context& ctx)
         importer::NevaResult r;
         {
             db::Connection connection(project);
-            if (reg && !replace && importer::nevaRegisterHoldsRows(connection)) {
-                ctx.messenger.error(QStringLiteral("Büyük kütük tabloları dolu; yeniden oluşturmak için --replace "
-                                                   "seçeneğini veriniz. Aktarım yapılmadı."));
-                return Failure;
-            }
             ReplaceAnswer messenger(ctx.messenger, replace);
             r = importer::importNevaFolder(connection, folder, minutes ? importer::NevaPath::Minutes : importer::NevaPath::Register,
                                            messenger, ctx.progress);
