@@ -256,9 +256,10 @@ private:
         int tableNo = 0, done = 0;
         for (const QString& t : tables) {
             const SourceTable table = *m_source.table(t);
+            const NevaSlotLayout layout = nevaSlotLayout(table);
             qint64 position = 0;
             m_source.forEachRow(table.name, [&](const QVariantList& row) {
-                for (const NevaOwner& o : nevaOwnerSlots(table, row, m_path)) {
+                for (const NevaOwner& o : nevaOwnerSlots(layout, row, m_path)) {
                     insert.bindAll({tableNo, position, o.ada, o.parsel, o.siraNo, o.ad, o.soyad, o.babaad, o.pay, o.uyruk,
                                     o.nufKayYer, o.cilt, o.sayfa, o.dogumTrh, o.adres, o.cinsiyet, o.yakinlik, o.payi,
                                     o.payda});
@@ -808,40 +809,63 @@ std::pair<QString, QString> nevaSex(const QString& cins, NevaPath path)
     return {QStringLiteral("."), QStringLiteral(".")};
 }
 
-std::vector<NevaOwner> nevaOwnerSlots(const SourceTable& table, const QVariantList& row, NevaPath path)
+NevaSlotLayout nevaSlotLayout(const SourceTable& table)
 {
-    auto at = [&](const QString& column) {
-        const int i = table.columnIndex(column);
-        return i >= 0 && i < row.size() ? row[i] : QVariant();
-    };
-    std::vector<NevaOwner> out;
-    const qint64 ada = numberOf(at(QStringLiteral("ADA")));
-    const qint64 parsel = numberOf(at(QStringLiteral("PARSEL")));
+    NevaSlotLayout layout;
+    layout.ada = table.columnIndex(QStringLiteral("ADA"));
+    layout.parsel = table.columnIndex(QStringLiteral("PARSEL"));
     for (int n = 1; n <= kNevaSlots; ++n) {
         const QString k = QString::number(n);
-        const QString siraColumn = QStringLiteral("SIRA_NO") + k;
-        if (table.columnIndex(siraColumn) < 0)
-            break;
-        const QVariant sira = at(siraColumn);
-        if (textOf(sira).isEmpty())
+        auto at = [&](const QString& prefix) { return table.columnIndex(prefix + k); };
+        NevaSlotLayout::Slot slot;
+        slot.siraNo = at(QStringLiteral("SIRA_NO"));
+        if (slot.siraNo < 0)
+            break; // a missing slot column ends the slots
+        slot.ad = at(QStringLiteral("AD"));
+        slot.soyad = at(QStringLiteral("SOYAD"));
+        slot.baba = at(QStringLiteral("BABA"));
+        slot.pay = at(QStringLiteral("PAY"));
+        slot.uyruk = at(QStringLiteral("UYRUK"));
+        slot.nufus = at(n == 8 ? QStringLiteral("NUFUS_YA") : QStringLiteral("NUFUS_YE"));
+        slot.cilt = at(QStringLiteral("CILT"));
+        slot.sayfa = at(QStringLiteral("SAYFA"));
+        slot.dogum = at(QStringLiteral("DOGUM_TA"));
+        slot.adres = at(QStringLiteral("ADRES"));
+        slot.cins = at(QStringLiteral("CINS"));
+        slot.payi = at(QStringLiteral("PAYI"));
+        slot.payda = at(QStringLiteral("PAYDA"));
+        layout.columns.push_back(slot);
+    }
+    return layout;
+}
+
+std::vector<NevaOwner> nevaOwnerSlots(const NevaSlotLayout& layout, const QVariantList& row, NevaPath path)
+{
+    auto at = [&](int i) { return i >= 0 && i < row.size() ? row[i] : QVariant(); };
+    std::vector<NevaOwner> out;
+    const qint64 ada = numberOf(at(layout.ada));
+    const qint64 parsel = numberOf(at(layout.parsel));
+    for (const NevaSlotLayout::Slot& c : layout.columns) {
+        const QString sira = textOf(at(c.siraNo));
+        if (sira.isEmpty())
             break;
         NevaOwner o;
         o.ada = ada;
         o.parsel = parsel;
-        o.siraNo = textOf(sira);
-        o.ad = orDot(textOf(at(QStringLiteral("AD") + k)));
-        o.soyad = orDot(textOf(at(QStringLiteral("SOYAD") + k)));
-        o.babaad = orDot(textOf(at(QStringLiteral("BABA") + k)));
-        o.cilt = orDot(textOf(at(QStringLiteral("CILT") + k)));
-        o.sayfa = orDot(textOf(at(QStringLiteral("SAYFA") + k)));
-        o.dogumTrh = orDot(dateText(at(QStringLiteral("DOGUM_TA") + k)));
-        o.pay = textOf(at(QStringLiteral("PAY") + k));
-        o.uyruk = textOf(at(QStringLiteral("UYRUK") + k));
-        o.adres = textOf(at(QStringLiteral("ADRES") + k));
-        o.nufKayYer = textOf(at((n == 8 ? QStringLiteral("NUFUS_YA") : QStringLiteral("NUFUS_YE")) + k));
-        o.payi = numberOf(at(QStringLiteral("PAYI") + k));
-        o.payda = numberOf(at(QStringLiteral("PAYDA") + k));
-        const auto [sex, kin] = nevaSex(textOf(at(QStringLiteral("CINS") + k)), path);
+        o.siraNo = sira;
+        o.ad = orDot(textOf(at(c.ad)));
+        o.soyad = orDot(textOf(at(c.soyad)));
+        o.babaad = orDot(textOf(at(c.baba)));
+        o.cilt = orDot(textOf(at(c.cilt)));
+        o.sayfa = orDot(textOf(at(c.sayfa)));
+        o.dogumTrh = orDot(dateText(at(c.dogum)));
+        o.pay = textOf(at(c.pay));
+        o.uyruk = textOf(at(c.uyruk));
+        o.adres = textOf(at(c.adres));
+        o.nufKayYer = textOf(at(c.nufus));
+        o.payi = numberOf(at(c.payi));
+        o.payda = numberOf(at(c.payda));
+        const auto [sex, kin] = nevaSex(textOf(at(c.cins)), path);
         o.cinsiyet = sex;
         o.yakinlik = kin;
         if (path == NevaPath::Register) {
@@ -852,6 +876,11 @@ std::vector<NevaOwner> nevaOwnerSlots(const SourceTable& table, const QVariantLi
         out.push_back(std::move(o));
     }
     return out;
+}
+
+std::vector<NevaOwner> nevaOwnerSlots(const SourceTable& table, const QVariantList& row, NevaPath path)
+{
+    return nevaOwnerSlots(nevaSlotLayout(table), row, path);
 }
 
 std::pair<QString, QString> splitNevaStaffName(const QString& name)

@@ -70,6 +70,19 @@ std::pair<QString, QString> nevaSex(const QString& cins, NevaPath path);
 // become "."; in the register path also empty registry place, share text and nationality.
 std::vector<NevaOwner> nevaOwnerSlots(const SourceTable& table, const QVariantList& row, NevaPath path);
 
+// Where the slot columns of an owner table are (-1: the table lacks the column); found once per
+// table, so that the rows are read without looking names up.
+struct NevaSlotLayout {
+    struct Slot {
+        int siraNo = -1, ad = -1, soyad = -1, baba = -1, pay = -1, uyruk = -1, nufus = -1, cilt = -1, sayfa = -1,
+            dogum = -1, adres = -1, cins = -1, payi = -1, payda = -1;
+    };
+    int ada = -1, parsel = -1;
+    std::vector<Slot> columns; // up to the first slot whose SIRA_NO column is missing
+};
+NevaSlotLayout nevaSlotLayout(const SourceTable& table);
+std::vector<NevaOwner> nevaOwnerSlots(const NevaSlotLayout& layout, const QVariantList& row, NevaPath path);
+
 // A staff name split into first name and surname: two words → first word and second; three or
 // more → the first two words and the rest; one word → surname alone.
 std::pair<QString, QString> splitNevaStaffName(const QString& name);
