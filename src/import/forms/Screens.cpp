@@ -9,6 +9,7 @@ void registerScreens(app::ScreenRegistry& registry)
 {
     forms::registerPlistScreens(registry);
     forms::registerPersonWorkbookAction(registry);
+    forms::registerBuildingListScreen(registry);
     forms::registerSourceImportScreens(registry);
     forms::registerRegisterImportCommands(registry);
 }

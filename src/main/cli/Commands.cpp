@@ -16,6 +16,7 @@ void registerAllCommands(CommandTable& table)
     registerImportMdbCommands(table);
     registerImportParcelsCommands(table);
     registerImportPersonsCommands(table);
+    registerImportBuildingsCommands(table);
     registerImportSourceCommands(table);
     registerImportRegisterCommands(table);
     registerOpenCommands(table);

@@ -18,6 +18,7 @@ void registerFeeCommands(CommandTable& table);
 void registerImportMdbCommands(CommandTable& table);
 void registerImportParcelsCommands(CommandTable& table);
 void registerImportPersonsCommands(CommandTable& table);
+void registerImportBuildingsCommands(CommandTable& table);
 void registerImportSourceCommands(CommandTable& table);
 void registerImportRegisterCommands(CommandTable& table);
 void registerOpenCommands(CommandTable& table);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 // pxlib's header declares its functions without C linkage.
@@ -370,6 +371,47 @@ TEST(ParadoxFolderSource, HandMadeTableInChainOrder)
     EXPECT_EQ(rows[1], (QVariantList{QStringLiteral("İKİ"), qint64(-2)}));
     EXPECT_EQ(rows[2][0], QStringLiteral("ÜÇ"));
     EXPECT_TRUE(rows[2][1].isNull());
+}
+
+// Layouts that kept pxlib reading for ever (found by fuzzing) are refused before it sees them: a
+// chain of blocks that loops, one that leaves the file, a header larger than the file, and an
+// encrypted table (whose block heads pxlib reads through the password).
+TEST(ParadoxFolderSource, DamagedBlockLayoutRefusedAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"loop", [](QByteArray& f) { f[0x800] = 2; }},                     // block 1 points back to block 2
+        {"past the end", [](QByteArray& f) { f[0x800 + 0x400] = 9; }},     // block 2 points to block 9
+        {"truncated", [](QByteArray& f) { f.truncate(430); }},              // the blocks are gone
+        {"block count", [](QByteArray& f) { f[0x0C] = 7; }},                // seven blocks claimed
+        {"encrypted", [](QByteArray& f) { f[0x28] = 6; }},                  // a password on the table
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        QByteArray bytes = handMadeParadoxTable();
+        c.damage(bytes);
+        QFile file(dir.filePath(QStringLiteral("ELLE.DB")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ParadoxFolderSource s(dir.path());
+        for (int call = 0; call < 3; ++call) {
+            try {
+                if (call == 0)
+                    s.table(QStringLiteral("ELLE"));
+                else if (call == 1)
+                    rowsOf(s, QStringLiteral("ELLE"));
+                else
+                    s.rowCount(QStringLiteral("ELLE"));
+                ADD_FAILURE() << c.what << " " << call << ": no error";
+            } catch (const SourceError& e) {
+                EXPECT_TRUE(e.message.contains(QStringLiteral("dosya bozuk")) || e.message.contains(QStringLiteral("şifreli")))
+                    << c.what << ": " << e.message.toStdString();
+            }
+        }
+    }
 }
 
 TEST(ParadoxFolderSource, UnknownTypeRefusedByName)
