@@ -62,6 +62,14 @@ std::optional<QString> layoutFault(const QString& path)
         encryption = static_cast<quint8>(head[0x39]) >= 5 ? le32(0x5C) : 0;
     if (encryption != 0)
         return QStringLiteral("tablo şifreli, okunamaz");
+    // Each field takes two bytes of description and a four-byte name pointer in the header; the
+    // reader walks them byte by byte, so a count the header cannot hold would take minutes.
+    const int fields = le16(head, 0x21);
+    if (fields == 0 || 0x58 + fields * 6 > headerSize)
+        return QStringLiteral("dosya bozuk: alan sayısı başlığa uymuyor");
+    const int recordSize = le16(head, 0x00);
+    if (recordSize == 0 || recordSize > blockSize - 6)
+        return QStringLiteral("dosya bozuk: kayıt boyu bloğa uymuyor");
     const qint64 blocksInFile = (size - headerSize) / blockSize;
     if (fileBlocks > blocksInFile)
         return QStringLiteral("dosya bozuk: blok sayısı dosyaya uymuyor");

@@ -387,6 +387,8 @@ TEST(ParadoxFolderSource, DamagedBlockLayoutRefusedAtOnce)
         {"truncated", [](QByteArray& f) { f.truncate(430); }},              // the blocks are gone
         {"block count", [](QByteArray& f) { f[0x0C] = 7; }},                // seven blocks claimed
         {"encrypted", [](QByteArray& f) { f[0x28] = 6; }},                  // a password on the table
+        {"field count", [](QByteArray& f) { f[0x22] = char(200); }},        // 51,202 fields claimed
+        {"record size", [](QByteArray& f) { f[0x01] = 8; }},                // records larger than a block
     };
     for (const auto& c : cases) {
         QTemporaryDir dir;
