@@ -366,7 +366,9 @@ bool scanCks(const QByteArray& bytes, const std::function<void(QStringView title
     bool inRun = false;
     CksRow current;
     for (i += 2; i < n; ++i) {
-        const QStringView t = leftTrimmed(lines[i]);
+        // Decoded once: the cells are views into this line's text.
+        const QStringView line = lines[i];
+        const QStringView t = leftTrimmed(line);
         if (!inRun) {
             inRun = !t.isEmpty() && t.front() == kTeeRight;
             continue;
@@ -383,7 +385,7 @@ bool scanCks(const QByteArray& bytes, const std::function<void(QStringView title
             from = at + 1;
         }
         current.line = i + 1;
-        current.text = lines[i];
+        current.text = line;
         if (!row(current))
             break;
     }
