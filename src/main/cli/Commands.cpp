@@ -17,6 +17,7 @@ void registerAllCommands(CommandTable& table)
     registerImportParcelsCommands(table);
     registerImportPersonsCommands(table);
     registerImportSourceCommands(table);
+    registerImportKayaSoftCommands(table);
     registerImportRegisterCommands(table);
     registerOpenCommands(table);
     registerPersonCommands(table);

@@ -19,6 +19,7 @@ void registerImportMdbCommands(CommandTable& table);
 void registerImportParcelsCommands(CommandTable& table);
 void registerImportPersonsCommands(CommandTable& table);
 void registerImportSourceCommands(CommandTable& table);
+void registerImportKayaSoftCommands(CommandTable& table);
 void registerImportRegisterCommands(CommandTable& table);
 void registerOpenCommands(CommandTable& table);
 void registerPersonCommands(CommandTable& table);
