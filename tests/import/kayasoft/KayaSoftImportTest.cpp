@@ -2,6 +2,7 @@
 // project made from the schema; and the two commands of orvanta-cli.
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "db/Statement.h"
 #include "import/kayasoft/KayaSoftImport.h"
 #include "import/source/ParadoxFolderSource.h"
 #include "support/KayaSoftJob.h"
@@ -112,8 +113,13 @@ TEST_F(KayaSoftImportTest, JobIntoTheRegister)
     m_job.parcel(20, 1, 50, 1).isAdina = 2; // another job
     m_job.owners.push_back({10, QStringLiteral("AYŞE"), QStringLiteral("ÇINAR"), QStringLiteral("-"),
                             QStringLiteral("Kadın"), QStringLiteral("VRS.İŞT."), QStringLiteral("1"), QStringLiteral("4")});
-    const auto before = (m_job.write(m_folder), folderDigest(m_folder));
-    const ImportResult r = run();
+    ASSERT_TRUE(m_job.write(m_folder));
+    const auto before = folderDigest(m_folder);
+    NullProgress progress;
+    const ImportResult r = [&] {
+        Connection c(m_project);
+        return importJobFolder(c, m_folder, {1}, m_messenger, progress);
+    }();
     ASSERT_TRUE(r.ok) << m_messenger.texts().join('\n').toStdString();
     EXPECT_TRUE(m_messenger.texts().contains(QStringLiteral("Aktarım Tamamlandı!!!")));
     EXPECT_TRUE(m_messenger.texts().contains(QStringLiteral("Ha,m Düzenlendi!!!")));

@@ -158,7 +158,7 @@ using orv::test::cp857;
 using orv::test::PxField;
 
 // Writes a Paradox table with pxlib's writer; `fill` puts each record's values into the buffer.
-void writePxTable(const QString& path, const std::vector<PxField>& fields, int records, const orv::test::PxFill& fill,
+void writeParadox(const QString& path, const std::vector<PxField>& fields, int records, const orv::test::PxFill& fill,
                   const QString& blobPath = {})
 {
     ASSERT_TRUE(orv::test::writePxTable(path, fields, records, fill, blobPath)) << path.toStdString();
@@ -171,7 +171,7 @@ TEST(ParadoxFolderSource, PxlibWrittenTableEveryType)
                                          {"No", pxfAutoInc, 4},   {"Alan", pxfNumber, 8},   {"Tarih", pxfDate, 4},
                                          {"Var", pxfLogical, 1},  {"Not", pxfMemoBLOb, 30}};
     const int n = 300; // several data blocks
-    writePxTable(dir.filePath(QStringLiteral("Mulkiyet.DB")), fields, n,
+    writeParadox(dir.filePath(QStringLiteral("Mulkiyet.DB")), fields, n,
                  [&](pxdoc_t* doc, int r, char* d, const std::vector<int>& o) {
                      QByteArray name = cp857(QStringLiteral("ŞÜKRÜ %1").arg(r));
                      PX_put_data_alpha(doc, d + o[0], 20, name.data());
@@ -296,7 +296,7 @@ TEST(ParadoxFolderSource, HandMadeTableInChainOrder)
 TEST(ParadoxFolderSource, UnknownTypeRefusedByName)
 {
     QTemporaryDir dir;
-    writePxTable(dir.filePath(QStringLiteral("is_adi.DB")), {{"No", pxfLong, 4}, {"Saat", pxfTime, 4}}, 1,
+    writeParadox(dir.filePath(QStringLiteral("is_adi.DB")), {{"No", pxfLong, 4}, {"Saat", pxfTime, 4}}, 1,
                  [](pxdoc_t* doc, int, char* d, const std::vector<int>& o) { PX_put_data_long(doc, d + o[0], 4, 1); });
     ParadoxFolderSource s(dir.path());
     try {
