@@ -1,6 +1,6 @@
 // The KayaSoft import over a generated job of 20,000 parcels (about 60,000 owners) written by the
 // tests' Paradox writer: reading every record of the three tables against a bare read of the files'
-// bytes, and the whole import against bare prepared inserts of the same register rows in one
+// bytes (and against pxlib fetching every record without decoding it), and the whole import against bare prepared inserts of the same register rows in one
 // transaction, in the same run.
 #include "common/Messenger.h"
 #include "common/Progress.h"
@@ -96,6 +96,38 @@ void bareFileRead(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// Every record of the three files fetched by pxlib without decoding a value: what a reader cannot
+// do without.
+void barePxlibRecords(benchmark::State& state)
+{
+    Job& j = job();
+    qint64 records = 0;
+    for (auto _ : state) {
+        records = 0;
+        for (const QString& name : {orv::importer::kayasoft::kJobsFile, orv::importer::kayasoft::kParcelsFile,
+                                    orv::importer::kayasoft::kOwnersFile}) {
+            pxdoc_t* doc = PX_new();
+            if (PX_open_file(doc, QFile::encodeName(QDir(j.folder).filePath(name)).constData()) < 0) {
+                state.SkipWithError("unreadable");
+                PX_delete(doc);
+                break;
+            }
+            QByteArray buffer(PX_get_recordsize(doc), '\0');
+            const int n = PX_get_num_records(doc);
+            for (int r = 0; r < n; ++r) {
+                int deleted = 0;
+                pxdatablockinfo_t info{};
+                if (PX_get_record2(doc, r, buffer.data(), &deleted, &info))
+                    ++records;
+                benchmark::DoNotOptimize(buffer.constData());
+            }
+            PX_close(doc);
+            PX_delete(doc);
+        }
+    }
+    state.counters["records"] = static_cast<double>(records);
+}
+
 void import(benchmark::State& state)
 {
     Job& j = job();
@@ -171,6 +203,7 @@ void bareInserts(benchmark::State& state)
 
 BENCHMARK(readRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(bareFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(barePxlibRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(import)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(bareInserts)->Unit(benchmark::kMillisecond)->Iterations(1);
 

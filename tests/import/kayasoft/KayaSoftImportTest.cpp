@@ -5,11 +5,10 @@
 #include "db/Statement.h"
 #include "import/kayasoft/KayaSoftImport.h"
 #include "import/source/ParadoxFolderSource.h"
+#include "support/FolderDigest.h"
 #include "support/KayaSoftJob.h"
 #include "support/TestSupport.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,22 +17,10 @@ using orv::NullProgress;
 using orv::RecordingMessenger;
 using orv::db::Connection;
 using orv::test::KayaSoftJobWriter;
+using orv::test::folderDigest;
 using orv::test::runCli;
 
 namespace {
-
-QMap<QString, QByteArray> folderDigest(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        out.insert(QFileInfo(p).fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    return out;
-}
 
 // Every row of the register tables as text, to compare a project before and after.
 QString registerDump(Connection& c)

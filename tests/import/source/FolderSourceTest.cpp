@@ -3,34 +3,19 @@
 // so neither reader is checked only against the library it reads with.
 #include "import/source/DbfFolderSource.h"
 #include "import/source/ParadoxFolderSource.h"
+#include "support/FolderDigest.h"
 #include "support/ParadoxWriter.h"
 #include "support/TestSupport.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 using namespace orv::importer;
+using orv::test::folderDigest;
 
 namespace {
-
-// Every file of a folder and its digest: the readers never write.
-QMap<QString, QByteArray> folderDigest(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        out.insert(QFileInfo(p).fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    return out;
-}
 
 std::vector<QVariantList> rowsOf(const SourceDatabase& s, const QString& table)
 {
