@@ -58,6 +58,18 @@ struct DbfFile {
     DbfFile& operator=(const DbfFile&) = delete;
 };
 
+// The number of records the header claims, refused when the file is too short to hold them: a
+// damaged count would otherwise walk billions of records past the end of the file.
+int checkedRecordCount(const DbfFile& f, const QString& path)
+{
+    const qint64 records = DBFGetRecordCount(f.h);
+    const qint64 needed = qint64(f.h->nHeaderLength) + records * qint64(f.h->nRecordLength);
+    if (records < 0 || f.h->nRecordLength <= 0 || needed > QFileInfo(path).size())
+        throw SourceError{QStringLiteral("%1 (kayıt sayısı dosyanın boyuyla uyuşmuyor, dosya bozuk)")
+                              .arg(unreadableSourceMessage(path))};
+    return static_cast<int>(records);
+}
+
 struct Column {
     QString name;
     char type = 'C';
@@ -211,7 +223,7 @@ void DbfFolderSource::forEachRow(const QString& table, const std::function<bool(
         throw SourceError{unreadableSourceMessage(path)};
     const std::vector<Column> cols = columnsOf(f.h, path);
     const QString codePage = normalizedCodePage(DBFGetCodePage(f.h));
-    const int records = DBFGetRecordCount(f.h);
+    const int records = checkedRecordCount(f, path);
     QVariantList row;
     for (int r = 0; r < records; ++r) {
         if (DBFIsRecordDeleted(f.h, r))
@@ -231,8 +243,9 @@ qint64 DbfFolderSource::rowCount(const QString& table) const
     DbfFile f(path);
     if (!f.h)
         throw SourceError{unreadableSourceMessage(path.isEmpty() ? table : path)};
+    const int records = checkedRecordCount(f, path);
     qint64 n = 0;
-    for (int r = 0; r < DBFGetRecordCount(f.h); ++r)
+    for (int r = 0; r < records; ++r)
         n += DBFIsRecordDeleted(f.h, r) ? 0 : 1;
     return n;
 }

@@ -137,6 +137,30 @@ TEST(DbfFolderSource, BadFolderAndBadFile)
     EXPECT_THROW(s.forEachRow(QStringLiteral("YOK"), [](const QVariantList&) { return true; }), SourceError);
 }
 
+
+// A header whose record count the file cannot hold (found by fuzzing: four billion records in a
+// 52-byte file kept the reader seeking past the end for minutes) is refused at once.
+TEST_F(DbfFolderSourceTest, RecordCountBeyondTheFileRefused)
+{
+    QFile f(dir.filePath(QStringLiteral("KISI.DBF")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(4));
+    f.write(QByteArray("\xff\xff\xff\x7f", 4));
+    f.close();
+    DbfFolderSource s(dir.path());
+    for (const bool counting : {false, true}) {
+        try {
+            if (counting)
+                s.rowCount(QStringLiteral("KISI"));
+            else
+                rowsOf(s, QStringLiteral("KISI"));
+            ADD_FAILURE() << "no error";
+        } catch (const SourceError& e) {
+            EXPECT_TRUE(e.message.contains(QStringLiteral("dosya bozuk"))) << e.message.toStdString();
+        }
+    }
+    EXPECT_EQ(s.rowCount(QStringLiteral("TR1254")), 1); // the other tables still read
+}
 // ---- Paradox -------------------------------------------------------------------------------
 
 using orv::test::cp857;
