@@ -161,6 +161,7 @@ TEST_F(DbfFolderSourceTest, RecordCountBeyondTheFileRefused)
     }
     EXPECT_EQ(s.rowCount(QStringLiteral("TR1254")), 1); // the other tables still read
 }
+
 // ---- Paradox -------------------------------------------------------------------------------
 
 using orv::test::cp857;
