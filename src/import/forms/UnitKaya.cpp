@@ -1,4 +1,5 @@
 #include "import/forms/UnitKaya.h"
+#include "import/forms/SourceImportActions.h"
 
 #include "app/ProjectSession.h"
 #include "app/forms/MdiChild.h"
@@ -62,14 +63,6 @@ QString cellText(const QVariant& v, bool date)
             return dates::format(d);
     }
     return v.toString();
-}
-
-bool projectOpen(app::ScreenEnv& env)
-{
-    if (env.ctx.dm && env.ctx.dm->isConnected())
-        return true;
-    env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
-    return false;
 }
 
 } // namespace
