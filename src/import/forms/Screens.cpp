@@ -2,6 +2,7 @@
 #include "import/forms/SourceImportActions.h"
 
 #include "import/forms/RegisterImportCommands.h"
+#include "import/forms/UnitKaya.h"
 
 namespace orv::importer {
 
@@ -12,6 +13,7 @@ void registerScreens(app::ScreenRegistry& registry)
     forms::registerBuildingListScreen(registry);
     forms::registerSourceImportScreens(registry);
     forms::registerRegisterImportCommands(registry);
+    forms::registerKayaScreen(registry);
 }
 
 } // namespace orv::importer

@@ -18,6 +18,7 @@ void registerAllCommands(CommandTable& table)
     registerImportPersonsCommands(table);
     registerImportBuildingsCommands(table);
     registerImportSourceCommands(table);
+    registerImportKayaSoftCommands(table);
     registerImportRegisterCommands(table);
     registerOpenCommands(table);
     registerPersonCommands(table);

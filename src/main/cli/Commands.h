@@ -20,6 +20,7 @@ void registerImportParcelsCommands(CommandTable& table);
 void registerImportPersonsCommands(CommandTable& table);
 void registerImportBuildingsCommands(CommandTable& table);
 void registerImportSourceCommands(CommandTable& table);
+void registerImportKayaSoftCommands(CommandTable& table);
 void registerImportRegisterCommands(CommandTable& table);
 void registerOpenCommands(CommandTable& table);
 void registerPersonCommands(CommandTable& table);
