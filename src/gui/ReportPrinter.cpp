@@ -48,8 +48,9 @@ bool PrinterSink::output(const reports::Document& document, Messenger& messenger
     }
     QPrinter printer(QPrinter::HighResolution);
     const reports::Page& first = document.pages.front();
-    const bool landscape = first.widthMm > first.heightMm;
-    const QSizeF portrait = landscape ? QSizeF(first.heightMm, first.widthMm) : QSizeF(first.widthMm, first.heightMm);
+    const QSizeF paper = reports::paperSizeMm(first);
+    const bool landscape = paper.width() > paper.height();
+    const QSizeF portrait = landscape ? paper.transposed() : paper;
     printer.setPageSize(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setFullPage(true);
@@ -93,7 +94,7 @@ bool PrinterSink::output(const reports::Document& document, Messenger& messenger
             painter.end();
             return fail(refusedText(printer.printerName()), messenger);
         }
-        reports::paintPage(painter, document.pages[size_t(i - 1)], pxPerMm, document.pageCount());
+        reports::paintPageOnPaper(painter, document.pages[size_t(i - 1)], pxPerMm, document.pageCount());
     }
     if (!painter.end())
         return fail(refusedText(printer.printerName()), messenger);

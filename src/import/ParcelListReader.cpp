@@ -343,9 +343,9 @@ std::optional<qint64> parseAreaHundredths(QStringView input)
     return value;
 }
 
-ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAreaQuestion& askTitleArea)
+bool scanCks(const QByteArray& bytes, const std::function<void(QStringView titleLine)>& head,
+             const std::function<bool(const CksRow&)>& row)
 {
-    ParcelListRead read;
     Lines lines(bytes, fromCp857);
     const int n = lines.size();
 
@@ -357,30 +357,18 @@ ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAr
             break;
     }
     if (i >= n)
-        return read;
-    read.tableFound = true;
-    if (i + 1 < n && lines[i + 1].contains(QLatin1String("Tapu"))) {
-        layout.titleHead = true;
-        layout.titleChosen = askTitleArea ? askTitleArea() : false;
-    } else {
-        layout.titleHead = false;
-    }
-    int areaCell = 3;
-    int sheetCell = 4;
-    if (layout.titleHead) {
-        areaCell = layout.titleChosen ? 4 : 3;
-        sheetCell = 5;
-    }
-
-    read.rows.reserve(static_cast<size_t>(n - i));
+        return false;
+    if (head)
+        head(i + 1 < n ? lines[i + 1] : QStringView());
 
     // The rows: runs of │ lines after a ├ line, in every table of the file. A ├ line that ends a run
     // (a table drawn with a rule between its rows) opens the next one, so no row is passed over.
-    QString carriedBlock;
     bool inRun = false;
-    QVarLengthArray<QStringView, 8> cells;
+    CksRow current;
     for (i += 2; i < n; ++i) {
-        const QStringView t = leftTrimmed(lines[i]);
+        // Decoded once: the cells are views into this line's text.
+        const QStringView line = lines[i];
+        const QStringView t = leftTrimmed(line);
         if (!inRun) {
             inRun = !t.isEmpty() && t.front() == kTeeRight;
             continue;
@@ -390,35 +378,59 @@ ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAr
             continue;
         }
         // The cells between borders; the text behind the last border is not a cell.
-        cells.clear();
+        current.cells.clear();
         qsizetype from = 1;
         for (qsizetype at = t.indexOf(kVertical, from); at >= 0; at = t.indexOf(kVertical, from)) {
-            cells.push_back(t.sliced(from, at - from).trimmed());
+            current.cells.push_back(t.sliced(from, at - from).trimmed());
             from = at + 1;
         }
-        auto cell = [&cells](int number) { return number <= cells.size() ? cells[number - 1] : QStringView(); };
-        QStringView block = cell(1);
-        const QStringView parcel = cell(2);
-        const QStringView area = cell(areaCell);
-        const QStringView sheet = cell(sheetCell);
+        current.line = i + 1;
+        current.text = line;
+        if (!row(current))
+            break;
+    }
+    return true;
+}
+
+ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAreaQuestion& askTitleArea)
+{
+    ParcelListRead read;
+    int areaCell = 3;
+    int sheetCell = 4;
+    QString carriedBlock;
+    const auto head = [&](QStringView titleLine) {
+        layout.titleHead = titleLine.contains(QLatin1String("Tapu"));
+        if (layout.titleHead) {
+            layout.titleChosen = askTitleArea ? askTitleArea() : false;
+            areaCell = layout.titleChosen ? 4 : 3;
+            sheetCell = 5;
+        }
+    };
+    const auto row = [&](const CksRow& r) {
+        QStringView block = r.cell(1);
+        const QStringView parcel = r.cell(2);
+        const QStringView area = r.cell(areaCell);
+        const QStringView sheet = r.cell(sheetCell);
         if (block.isEmpty() && parcel.isEmpty() && area.isEmpty() && sheet.isEmpty())
-            continue; // an empty row of the drawing
+            return true; // an empty row of the drawing
         // Blocks are written on the first row of each block only.
         if (block.isEmpty())
             block = carriedBlock;
         if (parcel.isEmpty()) {
             carriedBlock = block.toString();
-            read.warnings << QStringLiteral("%1. satırda parsel numarası yok, satır okunmadı:\n%2").arg(i + 1).arg(lines.text(i));
-            continue;
+            read.warnings << QStringLiteral("%1. satırda parsel numarası yok, satır okunmadı:\n%2").arg(r.line).arg(r.text);
+            return true;
         }
         QString reason;
-        if (block.isEmpty() || !storeRow(read, i + 1, block, parcel, area, sheet, &reason)) {
-            fail(read, i + 1, lines.text(i), reason);
-            return read;
+        if (block.isEmpty() || !storeRow(read, r.line, block, parcel, area, sheet, &reason)) {
+            fail(read, r.line, r.text, reason);
+            return false;
         }
         if (block.data() != carriedBlock.data())
             carriedBlock = block.toString();
-    }
+        return true;
+    };
+    read.tableFound = scanCks(bytes, head, row);
     return read;
 }
 

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -51,6 +53,23 @@ struct CksLayout {
 using TitleAreaQuestion = std::function<bool()>;
 
 ParcelListRead readCks(const QByteArray& bytes, CksLayout& layout, const TitleAreaQuestion& askTitleArea);
+
+// One data row of a CKS table: its line number (from 1), its text and its cells (trimmed, between
+// the borders; the text behind the last border is not a cell). Views valid during the call only.
+struct CksRow {
+    int line = 0;
+    QStringView text;
+    QVarLengthArray<QStringView, 8> cells;
+    // Cell `number` (from 1), empty when the row has fewer cells.
+    QStringView cell(int number) const { return number <= cells.size() ? cells[number - 1] : QStringView(); }
+};
+
+// The table walk of the CKS lists (parcels and buildings): skips lines up to the first that begins
+// with ┌ (0xDA), hands the line under it (the title line) to `head`, then gives `row` every │ (0xB3)
+// line of each run that follows a ├ (0xC3) line, in every table of the file, until `row` returns
+// false. False when the file holds no table.
+bool scanCks(const QByteArray& bytes, const std::function<void(QStringView titleLine)>& head,
+             const std::function<bool(const CksRow&)>& row);
 ParcelListRead readImr(const QByteArray& bytes);
 
 // An area text ("12345,678", "12345.678", "1.234,5") in hundredths of a square metre, rounded half

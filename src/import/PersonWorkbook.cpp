@@ -3,8 +3,50 @@
 #include "db/Connection.h"
 #include "db/Persons.h"
 #include "db/TypedInput.h"
+#include "common/ChildRun.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace orv::importer {
+
+PersonSheet readPersonWorkbook(const QString& path)
+{
+    PersonSheet sheet;
+    const QString name = QFileInfo(path).fileName();
+    if (!QFileInfo(path).isFile()) {
+        sheet.message = QStringLiteral("Excel dosyası okunamadı: ") + name;
+        return sheet;
+    }
+    // A workbook is small: a gigabyte and a minute are far more than any sound one needs.
+    ChildLimits limits;
+    limits.memoryBytes = qint64(1) << 30;
+    limits.cpuSeconds = 60;
+    limits.wallSeconds = 120;
+    RecordingMessenger quiet;
+    NullProgress none;
+    const ChildOutcome outcome = runChild(companionProgram(), {QStringLiteral("xls-read"), QFileInfo(path).absoluteFilePath()},
+                                          limits, quiet, none);
+    for (const auto& [key, value] : outcome.results) {
+        if (key == QLatin1String("row")) {
+            QStringList row;
+            for (const QJsonValue v : QJsonDocument::fromJson(value.toUtf8()).array())
+                row << v.toString();
+            sheet.rows.push_back(row);
+        } else if (key == QLatin1String("message")) {
+            sheet.message = value;
+        }
+    }
+    if (outcome.succeeded()) {
+        sheet.ok = true;
+        return sheet;
+    }
+    sheet.rows.clear();
+    if (outcome.kind != ChildOutcome::Kind::Finished || sheet.message.isEmpty())
+        sheet.message = QStringLiteral("Excel dosyası okunamadı: %1 (okuma işlemi yarıda kaldı, dosya bozuk olabilir)").arg(name);
+    return sheet;
+}
 
 PersonImportResult importPersons(db::Connection& connection, const std::vector<QStringList>& rows, Messenger& messenger,
                                  Progress& progress)

@@ -37,7 +37,12 @@ struct PersonSheet {
 
 // Reads the first worksheet. Refuses a file that is not a readable .xls workbook, a sheet narrower
 // than 13 columns and a sheet with the heading row only.
+// freexl trusts the file it parses (a damaged workbook can make it read past its buffers), so the
+// program reads workbooks in a child process (`orvanta-cli xls-read`) with memory and time limits:
+// a crash or a hang there is refused as an unreadable workbook and the program goes on.
 PersonSheet readPersonWorkbook(const QString& path);
+// The reading itself, in this process: what the child runs.
+PersonSheet readPersonWorkbookHere(const QString& path);
 
 struct PersonImportResult {
     bool ok = false;       // the persons were written (some may have been left out)

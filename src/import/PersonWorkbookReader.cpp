@@ -1,4 +1,5 @@
-// Reading the person workbook's first sheet with freexl; saving the persons is PersonWorkbook.cpp's.
+// Reading the person workbook's first sheet with freexl (in the reading child process); the child's
+// parent side and saving the persons are PersonWorkbook.cpp's.
 #include "import/PersonWorkbook.h"
 
 #include <QDate>
@@ -84,7 +85,7 @@ QString personWorkbookNotice(const QString& programFolder)
     return QStringLiteral("DİKKAT!!! Kişi bilgileri ") + programFolder + QStringLiteral("kisi.xls örneğinde olduğu gibi girilmelidir");
 }
 
-PersonSheet readPersonWorkbook(const QString& path)
+PersonSheet readPersonWorkbookHere(const QString& path)
 {
     PersonSheet out;
     const int n = static_cast<int>(personWorkbookColumns().size());

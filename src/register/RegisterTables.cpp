@@ -151,8 +151,20 @@ void insertOwnerLines(db::Connection& conn, RegisterKind kind, const std::vector
         writer.write(l);
 }
 
-void recreateEmptyRightsAndPledges(db::Connection& conn)
+void recreateEmptyRightsAndPledges(db::Connection& conn, PledgeAmounts amounts)
 {
+    if (amounts == PledgeAmounts::Texts) {
+        recreate(conn, finalShape(QStringLiteral("KUTUK_HAKLAR"),
+                                  {{"BEYANLAR", "LONGTEXT"}, {"SERH", "LONGTEXT"}, {"HAKLAR", "LONGTEXT"}}));
+        recreate(conn, finalShape(QStringLiteral("KUTUK_REHINLER"),
+                                  {{"KISI_ID", "VARCHAR(250)"},
+                                   {"BORC", "VARCHAR(250)"},
+                                   {"FAIZ", "VARCHAR(250)"},
+                                   {"DERECE", "VARCHAR(250)"},
+                                   {"KAYIT_NO", "VARCHAR(250)"},
+                                   {"KAYIT_TRH", "VARCHAR(20)"}}));
+        return;
+    }
     recreate(conn, finalShape(QStringLiteral("KUTUK_HAKLAR"), {{"BEYANLAR", "LONGTEXT"}}));
     recreate(conn,
              finalShape(QStringLiteral("KUTUK_REHINLER"),

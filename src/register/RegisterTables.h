@@ -62,8 +62,12 @@ void insertOwnerLines(db::Connection& conn, RegisterKind kind, const std::vector
 // dd/MM/yyyy), then filled by one INSERT … SELECT.
 void rebuildRightsAndPledges(db::Connection& conn);
 
+// How an importer's pledge amounts are kept: as numbers, or as the source's texts (debt, interest,
+// rank and record number as VARCHAR(250), and every rights text a memo).
+enum class PledgeAmounts { Numbers, Texts };
+
 // KUTUK_HAKLAR and KUTUK_REHINLER dropped where they exist and created empty with the same final
 // column types, for importers that fill them from another package's data.
-void recreateEmptyRightsAndPledges(db::Connection& conn);
+void recreateEmptyRightsAndPledges(db::Connection& conn, PledgeAmounts amounts = PledgeAmounts::Numbers);
 
 } // namespace orv::reg

@@ -182,6 +182,7 @@ private:
         m_page = Page{};
         m_page.widthMm = m_pageW;
         m_page.heightMm = m_pageH;
+        m_page.turned = m_report.page.turned;
         m_y = m_report.page.margins.top;
         m_limit = m_pageH - m_report.page.margins.bottom - footerHeight();
         if (m_report.pageHeader && (m_ctx.pageNumber > 1 || m_report.pageHeaderOnFirstPage))

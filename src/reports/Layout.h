@@ -192,6 +192,8 @@ struct PageSetup {
     int copies = 1;
     Duplex duplex = Duplex::None;
     bool showPrintDialog = false;
+    // A landscape page printed turned 90° on upright paper (the form lies sideways on the sheet).
+    bool turned = false;
 
     // Paper size with the orientation applied.
     double widthMm() const;

@@ -66,6 +66,8 @@ struct ImageElement {
 struct Page {
     double widthMm = 210;
     double heightMm = 297;
+    // Laid out on a landscape page, printed on upright paper turned sideways.
+    bool turned = false;
     std::vector<TextRun> texts;
     std::vector<LineElement> lines;
     std::vector<ShapeElement> shapes;

@@ -51,6 +51,24 @@ QPointF px(const QPointF& mm)
 
 } // namespace
 
+QSizeF paperSizeMm(const Page& page)
+{
+    return page.turned ? QSizeF(page.heightMm, page.widthMm) : QSizeF(page.widthMm, page.heightMm);
+}
+
+void paintPageOnPaper(QPainter& painter, const Page& page, double pxPerMm, int pageCount)
+{
+    if (!page.turned) {
+        paintPage(painter, page, pxPerMm, pageCount);
+        return;
+    }
+    painter.save();
+    painter.translate(0, page.widthMm * pxPerMm);
+    painter.rotate(-90);
+    paintPage(painter, page, pxPerMm, pageCount);
+    painter.restore();
+}
+
 void paintPage(QPainter& painter, const Page& page, double pxPerMm, int pageCount)
 {
     painter.save();

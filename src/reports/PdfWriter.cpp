@@ -14,7 +14,7 @@ namespace {
 
 QPageSize pageSizeOf(const Page& page)
 {
-    return QPageSize(QSizeF(page.widthMm, page.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageSize(paperSizeMm(page), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
 QString cannotWrite(const QString& path)
@@ -66,7 +66,7 @@ void PdfStreamWriter::drawPage(const Page& page)
         m_error = cannotWrite(m_path);
         return;
     }
-    paintPage(*m_painter, page, TextMeasure::mmToPx(1), m_pageCount);
+    paintPageOnPaper(*m_painter, page, TextMeasure::mmToPx(1), m_pageCount);
 }
 
 bool PdfStreamWriter::finish()

@@ -9,6 +9,7 @@
 #include "deeds/SurveyFolder.h"
 #include "deeds/TitleDeeds.h"
 #include "reports/Layout.h"
+#include "reports/PagePainter.h"
 #include "reports/ReportOutput.h"
 #include "reports/ReportRegistry.h"
 #include "reports/ReportTestSupport.h"
@@ -167,6 +168,8 @@ TEST_F(Deeds, SurveyFolderKeepsTheDisputedParcelWithoutNatureAndArea)
     dump(QStringLiteral("RPFEN2"), {}, &doc);
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_GT(doc.pages[0].widthMm, doc.pages[0].heightMm); // the sideways page
+    EXPECT_TRUE(doc.pages[0].turned);                         // on upright A4
+    EXPECT_EQ(reports::paperSizeMm(doc.pages[0]), QSizeF(210, 297));
 }
 
 TEST_F(Deeds, CardIndexKeepsNamesakesApart)

@@ -111,6 +111,20 @@ TEST(CksReader, ParseErrorStopsAtTheLineAndKeepsEarlierRows)
     EXPECT_EQ(shown(read), std::vector<std::string>{"4: 101/1 [G19-Ç-1] 1250.50 [-|1250|50]"});
 }
 
+// A fuzzing finding: the table walk once decoded a row's line a second time while its cells still
+// pointed into the first decoding (a use after free under AddressSanitizer).
+TEST(CksReader, RowCellsStayValidWhileTheRowIsRead)
+{
+    QFile f(orv::test::sourcePath(QStringLiteral("tests/data/cks/line-read-twice.cks")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    CksLayout layout;
+    const ParcelListRead read = readCks(f.readAll(), layout, {});
+    EXPECT_TRUE(read.tableFound);
+    EXPECT_TRUE(read.rows.empty());
+    ASSERT_EQ(read.warnings.size(), 1);
+    EXPECT_TRUE(read.warnings[0].startsWith(QStringLiteral("4. satırda parsel numarası yok"))) << read.warnings[0].toStdString();
+}
+
 // Small tables drawn inline: how runs start and end, and what a row must hold.
 TEST(CksReader, RunsAndRows)
 {

@@ -119,6 +119,17 @@ TEST_F(PersonWorkbookTest, RefusedSheetsChangeNothing)
     }
 }
 
+// A workbook that makes freexl read past a buffer while it opens the file (a fuzzing finding) is
+// read in the child process and refused there; this process carries on.
+TEST_F(PersonWorkbookTest, DamagedWorkbookRefusedByTheReadingChild)
+{
+    const PersonSheet sheet = readPersonWorkbook(orv::test::sourcePath(QStringLiteral("tests/data/xls/freexl-stack-overread.xls")));
+    EXPECT_FALSE(sheet.ok);
+    EXPECT_TRUE(sheet.rows.empty());
+    EXPECT_TRUE(sheet.message.startsWith(QStringLiteral("Excel dosyası okunamadı: freexl-stack-overread.xls")))
+        << sheet.message.toStdString();
+}
+
 TEST_F(PersonWorkbookTest, CancelledRunWritesNothing)
 {
     class CancelAfterOne : public orv::NullProgress {

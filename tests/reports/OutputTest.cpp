@@ -3,10 +3,14 @@
 #include "ReportTestSupport.h"
 
 #include "reports/OutputSink.h"
+#include "reports/PagePainter.h"
 #include "reports/PdfWriter.h"
 #include "reports/Pipeline.h"
 #include "reports/ReportOutput.h"
 
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -135,6 +139,42 @@ TEST(PageSetup, PaperSizesAndOrientation)
     s.orientation = Orientation::Portrait;
     EXPECT_DOUBLE_EQ(s.widthMm(), 350);
     EXPECT_DOUBLE_EQ(s.heightMm(), 500);
+}
+
+// A turned page (laid out landscape) goes on upright paper turned to the left: its top-left corner
+// lands at the paper's bottom-left corner, and the PDF page is upright.
+TEST(PageSetup, TurnedPageGoesOnUprightPaper)
+{
+    Page page;
+    page.widthMm = 297;
+    page.heightMm = 210;
+    page.turned = true;
+    ShapeElement mark;
+    mark.box = QRectF(0, 0, 20, 10);
+    mark.fill = Qt::black;
+    page.shapes.push_back(mark);
+    EXPECT_EQ(paperSizeMm(page), QSizeF(210, 297));
+
+    QImage paper(420, 594, QImage::Format_RGB32); // 2 px a mm
+    paper.fill(Qt::white);
+    {
+        QPainter painter(&paper);
+        paintPageOnPaper(painter, page, 2, 1);
+    }
+    EXPECT_EQ(paper.pixelColor(10, 580), QColor(Qt::black)); // the mark, now at the bottom left
+    EXPECT_EQ(paper.pixelColor(10, 10), QColor(Qt::white));
+    EXPECT_EQ(paper.pixelColor(30, 300), QColor(Qt::white));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("dondurulmus.pdf"));
+    {
+        PdfStreamWriter writer(pdf, QStringLiteral("Deneme"), 1);
+        writer.drawPage(page);
+        ASSERT_TRUE(writer.finish());
+    }
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("/MediaBox [0 0 595")) << "upright A4";
 }
 
 } // namespace

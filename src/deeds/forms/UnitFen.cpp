@@ -71,10 +71,9 @@ void TFrmFen::showSelected()
     const QList<int> blocks = tickedBlocks();
     if (blocks.isEmpty())
         return;
-    QStringList words;
+    // Each block is its own print, as its folder is: its pages are numbered from 1.
     for (int b : blocks)
-        words << QString::number(b);
-    lists::forms::openReportWindow(m_env, QStringLiteral("RPFEN"), {{QStringLiteral("BLOCKS"), words.join(QLatin1Char(','))}});
+        lists::forms::openReportWindow(m_env, QStringLiteral("RPFEN"), {{QStringLiteral("BLOCKS"), QString::number(b)}});
 }
 
 void TFrmFen::showAll()

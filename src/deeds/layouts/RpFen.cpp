@@ -42,8 +42,9 @@ std::unique_ptr<Report> buildFolder(ReportEnv& env, bool whole)
     auto report = std::make_unique<Report>(whole ? QStringLiteral("RPFEN2") : QStringLiteral("RPFEN"));
     const QList<int> blocks = whole ? QList<int>{} : blocksOption(env);
     if (whole) {
-        // The form's page lies sideways: printed on landscape paper.
+        // The form's page lies sideways on the A4 sheet: laid out landscape, printed turned.
         report->page.orientation = Orientation::Landscape;
+        report->page.turned = true;
         report->page.margins = Margins{10, 10, 12, 15};
     } else {
         report->page.margins = Margins{10, 10, 25, 10};

@@ -2,6 +2,7 @@
 #include "import/forms/SourceImportActions.h"
 
 #include "import/forms/RegisterImportCommands.h"
+#include "import/forms/UnitKaya.h"
 
 namespace orv::importer {
 
@@ -9,9 +10,11 @@ void registerScreens(app::ScreenRegistry& registry)
 {
     forms::registerPlistScreens(registry);
     forms::registerPersonWorkbookAction(registry);
+    forms::registerBuildingListScreen(registry);
     forms::registerSourceImportScreens(registry);
     forms::registerRegisterImportCommands(registry);
     forms::registerNevaScreen(registry);
+    forms::registerKayaScreen(registry);
 }
 
 } // namespace orv::importer

@@ -17,6 +17,8 @@ namespace orv::importer::forms {
 // One per screen file.
 void registerPlistScreens(app::ScreenRegistry& registry);
 void registerPersonWorkbookAction(app::ScreenRegistry& registry);
+// BinaOku: the open dialog of CKS lists, then "Bina Oku (CKS)" on the chosen file.
+void registerBuildingListScreen(app::ScreenRegistry& registry);
 void registerSourceImportScreens(app::ScreenRegistry& registry);
 void registerNevaScreen(app::ScreenRegistry& registry);
 

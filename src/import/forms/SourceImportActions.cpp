@@ -38,6 +38,8 @@ void etakFromDialog(app::ScreenEnv& env, EtakLayout layout)
         runEtakImport(env, layout, file);
 }
 
+} // namespace
+
 bool projectOpen(app::ScreenEnv& env)
 {
     if (env.ctx.dm && env.ctx.dm->isConnected())
@@ -45,8 +47,6 @@ bool projectOpen(app::ScreenEnv& env)
     env.ctx.messenger.error(QStringLiteral("Açık bir proje yok."));
     return false;
 }
-
-} // namespace
 
 EtakResult runEtakImport(app::ScreenEnv& env, EtakLayout layout, const QString& sourcePath)
 {

@@ -14,6 +14,9 @@
 
 namespace orv::importer::forms {
 
+// True when a project is open; else false after "Açık bir proje yok.".
+bool projectOpen(app::ScreenEnv& env);
+
 // The command after its file dialog: what the menu entry runs once a file is chosen.
 TeskadResult runTeskadImport(app::ScreenEnv& env, TeskadMember member, const QString& sourcePath);
 

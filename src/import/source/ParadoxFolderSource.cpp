@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -28,14 +29,76 @@ void bootOnce()
     static Boot boot;
 }
 
+quint16 le16(const QByteArray& bytes, int at)
+{
+    return static_cast<quint16>(static_cast<quint8>(bytes[at]) | static_cast<quint8>(bytes[at + 1]) << 8);
+}
+
+// pxlib walks the data blocks of a table when it opens it and believes what it finds: a header or
+// a chain of blocks that points past the end of the file, or a chain that loops, keeps it reading
+// for ever. The layout is checked here first, bounded by the file's size; the reason of a fault.
+// An encrypted table is refused too: its block heads are only readable through the password.
+std::optional<QString> layoutFault(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("dosya açılamıyor");
+    const QByteArray head = file.read(0x60);
+    if (head.size() < 0x60)
+        return QStringLiteral("dosya bozuk: başlık eksik");
+    const qint64 size = file.size();
+    const int headerSize = le16(head, 0x02);
+    const int blockSize = static_cast<quint8>(head[0x05]) * 1024;
+    const int fileBlocks = le16(head, 0x0C);
+    if (headerSize < 0x58 || headerSize > size)
+        return QStringLiteral("dosya bozuk: başlık boyu dosyaya uymuyor");
+    if (blockSize == 0 || blockSize > 32 * 1024)
+        return QStringLiteral("dosya bozuk: blok boyu geçersiz");
+    // The password's key: in the common header, or (marked 0xFF00FF00 there) in the data header of
+    // Paradox 4 and later files.
+    const auto le32 = [&head](int at) { return quint32(le16(head, at)) | quint32(le16(head, at + 2)) << 16; };
+    quint32 encryption = le32(0x25);
+    if (encryption == 0xFF00FF00u)
+        encryption = static_cast<quint8>(head[0x39]) >= 5 ? le32(0x5C) : 0;
+    if (encryption != 0)
+        return QStringLiteral("tablo şifreli, okunamaz");
+    // Each field takes two bytes of description and a four-byte name pointer in the header; the
+    // reader walks them byte by byte, so a count the header cannot hold would take minutes.
+    const int fields = le16(head, 0x21);
+    if (fields == 0 || 0x58 + fields * 6 > headerSize)
+        return QStringLiteral("dosya bozuk: alan sayısı başlığa uymuyor");
+    const int recordSize = le16(head, 0x00);
+    if (recordSize == 0 || recordSize > blockSize - 6)
+        return QStringLiteral("dosya bozuk: kayıt boyu bloğa uymuyor");
+    const qint64 blocksInFile = (size - headerSize) / blockSize;
+    if (fileBlocks > blocksInFile)
+        return QStringLiteral("dosya bozuk: blok sayısı dosyaya uymuyor");
+    std::vector<bool> seen(static_cast<size_t>(blocksInFile) + 1, false);
+    for (int block = le16(head, 0x0E); block != 0;) {
+        if (block > blocksInFile || seen[static_cast<size_t>(block)])
+            return QStringLiteral("dosya bozuk: veri bloklarının zinciri bozuk");
+        seen[static_cast<size_t>(block)] = true;
+        file.seek(headerSize + qint64(block - 1) * blockSize);
+        const QByteArray blockHead = file.read(6);
+        if (blockHead.size() < 6)
+            return QStringLiteral("dosya bozuk: veri bloklarının zinciri bozuk");
+        block = le16(blockHead, 0);
+    }
+    return std::nullopt;
+}
+
 // One open table (and its memo file), closed with the object.
 struct PxFile {
     pxdoc_t* doc = nullptr;
     bool open = false;
+    std::optional<QString> fault; // why the file was not handed to pxlib
     std::vector<int> offsets;
 
     explicit PxFile(const QString& path)
     {
+        fault = layoutFault(path);
+        if (fault)
+            return;
         bootOnce();
         doc = PX_new2(quietErrors, nullptr, nullptr, nullptr);
         if (!doc)
@@ -219,6 +282,8 @@ namespace {
 // The table's columns; throws for an unreadable file or a type the reader does not know.
 std::vector<SourceColumn> columnsOf(const PxFile& f, const QString& path)
 {
+    if (f.fault)
+        throw SourceError{QStringLiteral("%1 (%2)").arg(unreadableSourceMessage(path), *f.fault)};
     if (!f.open)
         throw SourceError{unreadableSourceMessage(path)};
     std::vector<SourceColumn> out;
@@ -279,6 +344,8 @@ qint64 ParadoxFolderSource::rowCount(const QString& table) const
 {
     const QString path = fileOf(table);
     PxFile f(path);
+    if (f.fault)
+        throw SourceError{QStringLiteral("%1 (%2)").arg(unreadableSourceMessage(path), *f.fault)};
     if (!f.open)
         throw SourceError{unreadableSourceMessage(path.isEmpty() ? table : path)};
     return PX_get_num_records(f.doc);

@@ -16,7 +16,9 @@ void registerAllCommands(CommandTable& table)
     registerImportMdbCommands(table);
     registerImportParcelsCommands(table);
     registerImportPersonsCommands(table);
+    registerImportBuildingsCommands(table);
     registerImportSourceCommands(table);
+    registerImportKayaSoftCommands(table);
     registerImportRegisterCommands(table);
     registerImportNevaCommands(table);
     registerOpenCommands(table);

@@ -3,37 +3,20 @@
 // so neither reader is checked only against the library it reads with.
 #include "import/source/DbfFolderSource.h"
 #include "import/source/ParadoxFolderSource.h"
+#include "support/FolderDigest.h"
+#include "support/ParadoxWriter.h"
 #include "support/TestSupport.h"
 
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
-// pxlib's header declares its functions without C linkage.
-extern "C" {
-#include <paradox.h>
-}
-
 using namespace orv::importer;
+using orv::test::folderDigest;
 
 namespace {
-
-// Every file of a folder and its digest: the readers never write.
-QMap<QString, QByteArray> folderDigest(const QString& folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        out.insert(QFileInfo(p).fileName(), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    return out;
-}
 
 std::vector<QVariantList> rowsOf(const SourceDatabase& s, const QString& table)
 {
@@ -179,68 +162,17 @@ TEST_F(DbfFolderSourceTest, RecordCountBeyondTheFileRefused)
     }
     EXPECT_EQ(s.rowCount(QStringLiteral("TR1254")), 1); // the other tables still read
 }
+
 // ---- Paradox -------------------------------------------------------------------------------
 
-struct PxField {
-    const char* name;
-    char type;
-    int len;
-};
+using orv::test::cp857;
+using orv::test::PxField;
 
 // Writes a Paradox table with pxlib's writer; `fill` puts each record's values into the buffer.
-void writePxTable(const QString& path, const std::vector<PxField>& fields, int records,
-                  const std::function<void(pxdoc_t*, int, char*, const std::vector<int>&)>& fill,
+void writeParadox(const QString& path, const std::vector<PxField>& fields, int records, const orv::test::PxFill& fill,
                   const QString& blobPath = {})
 {
-    PX_boot();
-    pxdoc_t* doc = PX_new();
-    std::vector<pxfield_t> pf(fields.size());
-    std::vector<int> offsets;
-    int size = 0;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        pf[i].px_fname = PX_strdup(doc, fields[i].name);
-        pf[i].px_ftype = fields[i].type;
-        pf[i].px_flen = fields[i].len;
-        pf[i].px_fdc = 0;
-        offsets.push_back(size);
-        size += fields[i].len;
-    }
-    // pxlib takes the field array over and frees it with the document.
-    auto* owned = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * fields.size(), "fields"));
-    std::copy(pf.begin(), pf.end(), owned);
-    ASSERT_GE(PX_create_file(doc, owned, static_cast<int>(fields.size()), QFile::encodeName(path).constData(),
-                             pxfFileTypNonIndexDB),
-              0);
-    PX_set_value(doc, "codepage", 857);
-    if (!blobPath.isEmpty()) {
-        ASSERT_GE(PX_set_blob_file(doc, QFile::encodeName(blobPath).constData()), 0);
-    }
-    std::vector<char> data(static_cast<size_t>(size));
-    for (int r = 0; r < records; ++r) {
-        std::fill(data.begin(), data.end(), 0);
-        fill(doc, r, data.data(), offsets);
-        ASSERT_GE(PX_put_record(doc, data.data()), 0);
-    }
-    PX_close(doc);
-    PX_delete(doc);
-}
-
-QByteArray cp857(const QString& s)
-{
-    // The letters the fixtures use, in code page 857.
-    QByteArray out;
-    for (QChar c : s) {
-        switch (c.unicode()) {
-        case 0x015E: out += '\x9E'; break; // Ş
-        case 0x0130: out += '\x98'; break; // İ
-        case 0x011E: out += '\xA6'; break; // Ğ
-        case 0x00DC: out += '\x9A'; break; // Ü
-        case 0x00C7: out += '\x80'; break; // Ç
-        case 0x00D6: out += '\x99'; break; // Ö
-        default: out += c.toLatin1();
-        }
-    }
-    return out;
+    ASSERT_TRUE(orv::test::writePxTable(path, fields, records, fill, blobPath)) << path.toStdString();
 }
 
 TEST(ParadoxFolderSource, PxlibWrittenTableEveryType)
@@ -250,7 +182,7 @@ TEST(ParadoxFolderSource, PxlibWrittenTableEveryType)
                                          {"No", pxfAutoInc, 4},   {"Alan", pxfNumber, 8},   {"Tarih", pxfDate, 4},
                                          {"Var", pxfLogical, 1},  {"Not", pxfMemoBLOb, 30}};
     const int n = 300; // several data blocks
-    writePxTable(dir.filePath(QStringLiteral("Mulkiyet.DB")), fields, n,
+    writeParadox(dir.filePath(QStringLiteral("Mulkiyet.DB")), fields, n,
                  [&](pxdoc_t* doc, int r, char* d, const std::vector<int>& o) {
                      QByteArray name = cp857(QStringLiteral("ŞÜKRÜ %1").arg(r));
                      PX_put_data_alpha(doc, d + o[0], 20, name.data());
@@ -372,10 +304,53 @@ TEST(ParadoxFolderSource, HandMadeTableInChainOrder)
     EXPECT_TRUE(rows[2][1].isNull());
 }
 
+// Layouts that kept pxlib reading for ever (found by fuzzing) are refused before it sees them: a
+// chain of blocks that loops, one that leaves the file, a header larger than the file, and an
+// encrypted table (whose block heads pxlib reads through the password).
+TEST(ParadoxFolderSource, DamagedBlockLayoutRefusedAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+    } cases[] = {
+        {"loop", [](QByteArray& f) { f[0x800] = 2; }},                     // block 1 points back to block 2
+        {"past the end", [](QByteArray& f) { f[0x800 + 0x400] = 9; }},     // block 2 points to block 9
+        {"truncated", [](QByteArray& f) { f.truncate(430); }},              // the blocks are gone
+        {"block count", [](QByteArray& f) { f[0x0C] = 7; }},                // seven blocks claimed
+        {"encrypted", [](QByteArray& f) { f[0x28] = 6; }},                  // a password on the table
+        {"field count", [](QByteArray& f) { f[0x22] = char(200); }},        // 51,202 fields claimed
+        {"record size", [](QByteArray& f) { f[0x01] = 8; }},                // records larger than a block
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        QByteArray bytes = handMadeParadoxTable();
+        c.damage(bytes);
+        QFile file(dir.filePath(QStringLiteral("ELLE.DB")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ParadoxFolderSource s(dir.path());
+        for (int call = 0; call < 3; ++call) {
+            try {
+                if (call == 0)
+                    s.table(QStringLiteral("ELLE"));
+                else if (call == 1)
+                    rowsOf(s, QStringLiteral("ELLE"));
+                else
+                    s.rowCount(QStringLiteral("ELLE"));
+                ADD_FAILURE() << c.what << " " << call << ": no error";
+            } catch (const SourceError& e) {
+                EXPECT_TRUE(e.message.contains(QStringLiteral("dosya bozuk")) || e.message.contains(QStringLiteral("şifreli")))
+                    << c.what << ": " << e.message.toStdString();
+            }
+        }
+    }
+}
+
 TEST(ParadoxFolderSource, UnknownTypeRefusedByName)
 {
     QTemporaryDir dir;
-    writePxTable(dir.filePath(QStringLiteral("is_adi.DB")), {{"No", pxfLong, 4}, {"Saat", pxfTime, 4}}, 1,
+    writeParadox(dir.filePath(QStringLiteral("is_adi.DB")), {{"No", pxfLong, 4}, {"Saat", pxfTime, 4}}, 1,
                  [](pxdoc_t* doc, int, char* d, const std::vector<int>& o) { PX_put_data_long(doc, d + o[0], 4, 1); });
     ParadoxFolderSource s(dir.path());
     try {
