@@ -1,4 +1,6 @@
 #include "import/forms/UnitKaya.h"
+
+#include "common/AppState.h"
 #include "import/forms/SourceImportActions.h"
 
 #include "app/ProjectSession.h"
@@ -180,16 +182,15 @@ TFrmKaya* openKayaScreen(app::ScreenEnv& env, const QString& folder)
 
 void registerKayaScreen(app::ScreenRegistry& registry)
 {
-    // The source data folder lives as long as the program's registry: it stays set, whatever project
-    // is open, until another folder is chosen.
-    auto sourceFolder = std::make_shared<QString>();
-    registry.add(QStringLiteral("KayaSoft"), [sourceFolder](app::ScreenEnv& env) {
-        const QString start = sourceFolder->isEmpty() ? QDir::homePath() : *sourceFolder;
-        const QString folder =
-            QFileDialog::getExistingDirectory(env.mainWindow, QStringLiteral("Kayasoft Veri Klasörü Seç"), start);
+    // The source data folder is the process state's, shared with the NEVA import: it stays set,
+    // whatever project is open, until another folder is chosen.
+    registry.add(QStringLiteral("KayaSoft"), [](app::ScreenEnv& env) {
+        QString& sourceFolder = env.ctx.state.sourceDataFolder;
+        const QString start = sourceFolder.isEmpty() ? QDir::homePath() : sourceFolder;
+        const QString folder = QFileDialog::getExistingDirectory(env.mainWindow, sourceFolderDialogTitle(), start);
         if (folder.isEmpty())
             return;
-        *sourceFolder = folder;
+        sourceFolder = folder;
         openKayaScreen(env, folder);
     });
 }
