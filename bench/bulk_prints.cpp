@@ -80,9 +80,13 @@ void BM_BulkMinutes500(benchmark::State& state)
         minutes::MinutesPrinter printer(*a.c, a.registry, messenger, nullptr);
         minutes::PdfFolderOutput output(out);
         const minutes::BulkResult r = printer.run(minutes::jobsRangeOverAll(*a.c, 1, kJobs), output, progress);
-        if (r.printed != kJobs)
-            state.SkipWithError("Toplu baskı eksik");
         g_bulkMs = double(t.elapsed());
+        // A parcel whose minutes do not fit one page is reported "çok sayfalı", not printed, as
+        // the single print would refuse it too; anything else is a fault.
+        if (r.printed + r.multiPage != kJobs || r.failed != 0)
+            state.SkipWithError("Toplu baskı eksik");
+        state.counters["printed"] = r.printed;
+        state.counters["multi_page"] = r.multiPage;
     }
     state.counters["jobs"] = kJobs;
 }
