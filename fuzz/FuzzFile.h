@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QVariantList>
+
+#include "import/source/SourceDatabase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +26,28 @@ inline QString writeInput(const uint8_t* data, size_t size, const QString& fileN
         return {};
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     return path;
+}
+
+// A folder holding the input as its one table, read through a folder source: every table
+// described, counted and read row by row. A refusal is the expected answer to most inputs.
+template <typename FolderSource>
+int fuzzFolderSource(const uint8_t* data, size_t size, const QString& fileName)
+{
+    const QString path = writeInput(data, size, fileName);
+    if (path.isEmpty())
+        return 0;
+    try {
+        const FolderSource source(QFileInfo(path).absolutePath());
+        for (const QString& name : source.tableNames()) {
+            if (!source.table(name))
+                continue;
+            (void)source.rowCount(name);
+            source.forEachRow(name, [](const QVariantList& row) { return row.size() >= 0; });
+        }
+    } catch (const importer::SourceError& error) {
+        (void)error.message.size();
+    }
+    return 0;
 }
 
 } // namespace orv::fuzz

@@ -3,23 +3,7 @@
 #include "FuzzFile.h"
 #include "import/source/ParadoxFolderSource.h"
 
-#include <QFileInfo>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = orv::fuzz::writeInput(data, size, QStringLiteral("Parsel.DB"));
-    if (path.isEmpty())
-        return 0;
-    try {
-        const orv::importer::ParadoxFolderSource source(QFileInfo(path).absolutePath());
-        for (const QString& name : source.tableNames()) {
-            if (!source.table(name))
-                continue;
-            (void)source.rowCount(name);
-            source.forEachRow(name, [](const QVariantList& row) { return row.size() >= 0; });
-        }
-    } catch (const orv::importer::SourceError& error) {
-        (void)error.message.size();
-    }
-    return 0;
+    return orv::fuzz::fuzzFolderSource<orv::importer::ParadoxFolderSource>(data, size, QStringLiteral("Parsel.DB"));
 }
