@@ -102,7 +102,7 @@ TFrmBinaOku::TFrmBinaOku(app::ScreenEnv& env, QWidget* parent) : QWidget(parent)
     buttons->addWidget(m_transfer);
 
     auto* side = new QHBoxLayout;
-    side->addWidget(box(QStringLiteral("m2 Birim Maliyet Fiyatları"), costGrid, costNav), 1);
+    side->addWidget(box(QStringLiteral("m2 Birim Maliyet Fiyatları"), costGrid, costNav), 2);
     side->addWidget(box(QStringLiteral("Bina Aşınma Payları (%)"), wearGrid), 3);
 
     auto* root = new QVBoxLayout(this);
