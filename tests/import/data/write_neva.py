@@ -3,10 +3,10 @@
 and its benchmark. The table layouts follow NEVA's: MALIK.DBF and MALIK1.DBF hold 20 owner slots
 (columns suffixed 1 to 20; slot 8 keeps its registry place in NUFUS_YA8).
 
-usage: write_neva.py FOLDER SPEC.json      tables and rows from a JSON file:
+usage: write_neva.py FOLDER TABLES.json      tables and rows from a JSON file:
          {"tables": {"PARSEL": [{"ADA": 101, "PARSEL": 1, ...}, ...], ...},
           "omit": ["GOREV"], "slots": 20}
-       Every table of the layout is written (empty when the spec gives no rows) except those in
+       Every table of the layout is written (empty when the file gives no rows) except those in
        "omit"; a row with "_deleted": true is written and then marked deleted. "slots" (default 20)
        is how many owner slots the owner tables have.
        write_neva.py FOLDER --generate N    a work area of N parcels (benchmark): 10 volumes, three
@@ -85,11 +85,11 @@ def write_table(folder, name, layout, rows):
     t.close()
 
 
-def write_spec(folder, spec):
+def write_described(folder, described):
     os.makedirs(folder, exist_ok=True)
-    tables = spec.get('tables', {})
-    omit = set(spec.get('omit', []))
-    slots = spec.get('slots', 20)
+    tables = described.get('tables', {})
+    omit = set(described.get('omit', []))
+    slots = described.get('slots', 20)
     layouts = dict(LAYOUTS)
     layouts['MALIK'] = owner_layout(slots)
     layouts['MALIK1'] = owner_layout(slots)
@@ -135,7 +135,7 @@ def generate(folder, parcels):
     tables['MUHTAR'] = [{'MUHTAR': 'OSMAN AK'}]
     tables['TEKNISYEN'] = [{'TEKNISYEN': 'VELİ KARA'}]
     tables['MUDURLUK'] = [{'MUDURLUK': 'POLATLI KADASTRO MÜDÜRLÜĞÜ', 'MUDUR': 'SELİM TAŞ'}]
-    write_spec(folder, {'tables': tables})
+    write_described(folder, {'tables': tables})
 
 
 if __name__ == '__main__':
@@ -143,6 +143,6 @@ if __name__ == '__main__':
         generate(sys.argv[1], int(sys.argv[3]))
     elif len(sys.argv) == 3:
         with open(sys.argv[2], encoding='utf-8') as f:
-            write_spec(sys.argv[1], json.load(f))
+            write_described(sys.argv[1], json.load(f))
     else:
         raise SystemExit(__doc__)

@@ -86,17 +86,17 @@ struct Folder {
         QJsonObject t;
         for (auto it = tables.cbegin(); it != tables.cend(); ++it)
             t[it.key()] = it.value();
-        QJsonObject spec{{QStringLiteral("tables"), t}, {QStringLiteral("slots"), slotCount}};
-        spec[QStringLiteral("omit")] = QJsonArray::fromStringList(omit);
-        const QString specFile = folder + QStringLiteral(".json");
-        QFile f(specFile);
+        QJsonObject described{{QStringLiteral("tables"), t}, {QStringLiteral("slots"), slotCount}};
+        described[QStringLiteral("omit")] = QJsonArray::fromStringList(omit);
+        const QString describedFile = folder + QStringLiteral(".json");
+        QFile f(describedFile);
         if (!f.open(QIODevice::WriteOnly))
             return false;
-        f.write(QJsonDocument(spec).toJson());
+        f.write(QJsonDocument(described).toJson());
         f.close();
         QProcess p;
         p.start(QStringLiteral("/usr/bin/python3"),
-                {sourcePath(QStringLiteral("tests/import/data/write_neva.py")), folder, specFile});
+                {sourcePath(QStringLiteral("tests/import/data/write_neva.py")), folder, describedFile});
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
             ADD_FAILURE() << "NEVA writer failed: " << p.readAllStandardError().toStdString();
             return false;
