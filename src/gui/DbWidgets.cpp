@@ -278,13 +278,22 @@ void makeSearchable(QComboBox* combo)
     combo->setDuplicatesEnabled(true);
     setUniformRows(combo->view());
     auto* completer = new QCompleter(combo);
+    // The suggestion list is made here, rows uniform, before it has any rows: the list the
+    // completer makes when first asked is laid out as it is re-parented, under a style sheet
+    // measuring every person of the list (most of a screen's opening time on a large area).
+    auto* popup = new QListView;
+    popup->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+    popup->setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRows(popup);
+    completer->setPopup(popup); // the completer owns it
     auto* filter = new TurkishContainsFilter(completer);
     filter->setSourceModel(combo->model());
     completer->setModel(filter);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     // The combo box maps a picked suggestion back to its own row (through the completer's models)
     // and reports it as activated; nothing else needs to listen to the completer.
-    setUniformRows(completer->popup());
     combo->setCompleter(completer);
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, filter, [combo, filter, completer](const QString& text) {
         filter->setNeedle(text);
