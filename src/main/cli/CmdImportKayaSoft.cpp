@@ -2,6 +2,7 @@
 // register's area texts, without a screen.
 #include "Cli.h"
 #include "Commands.h"
+#include "ImportSummary.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -41,12 +42,7 @@ int runImportKayaSoft(Context& ctx)
         const auto r = importer::kayasoft::importJobFolder(connection, folder, options, ctx.messenger, ctx.progress);
         if (!r.ok)
             return Failure;
-        ctx.messenger.info(QStringLiteral("%1 parsel, %2 kütük sayfası, %3 malik, %4 hak/beyan/şerh, %5 rehin aktarıldı.")
-                               .arg(r.parcels)
-                               .arg(r.pages)
-                               .arg(r.owners)
-                               .arg(r.rights)
-                               .arg(r.pledges));
+        ctx.messenger.info(registerImportSummary(r));
         return Success;
     } catch (const db::DbError& e) {
         ctx.messenger.error(e.message());

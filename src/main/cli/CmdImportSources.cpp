@@ -2,6 +2,7 @@
 // import, without a screen.
 #include "Cli.h"
 #include "Commands.h"
+#include "ImportSummary.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -36,12 +37,7 @@ int runImportTeskad(Context& ctx)
         const auto r = importer::importTeskadFile(connection, source, member, ctx.messenger, ctx.progress);
         if (!r.ok)
             return Failure;
-        ctx.messenger.info(QStringLiteral("%1 parsel, %2 kütük sayfası, %3 malik, %4 hak/beyan/şerh, %5 rehin aktarıldı.")
-                               .arg(r.parcels)
-                               .arg(r.pages)
-                               .arg(r.owners)
-                               .arg(r.rights)
-                               .arg(r.pledges));
+        ctx.messenger.info(registerImportSummary(r));
         return Success;
     } catch (const db::DbError& e) {
         ctx.messenger.error(e.message());
