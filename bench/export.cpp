@@ -91,7 +91,7 @@ const WorkArea& workArea()
     return area;
 }
 
-// `orvanta-cli export PROJE kisi --format F`: the ready list read, then written.
+// `orvanta-cli export PROJE kisi --format F`: each row of the ready list written as it is read.
 void exportPersons(benchmark::State& state, grid::ExportFormat format)
 {
     const WorkArea& area = workArea();
@@ -100,11 +100,11 @@ void exportPersons(benchmark::State& state, grid::ExportFormat format)
     qsizetype rows = 0;
     for (auto _ : state) {
         db::Connection c(area.path, db::Connection::Mode::ReadOnly);
-        const grid::GridTable table = lists::readyListGrid(c, lists::ReadyList::Kisi);
-        const auto r = grid::writeGrid(table, path, format);
+        lists::QueryRows list = lists::readyListRows(c, lists::ReadyList::Kisi);
+        const auto r = grid::writeGrid(list, path, format);
         if (!r.ok)
             state.SkipWithError(r.error.toStdString().c_str());
-        rows = table.rowCount();
+        rows = r.rows;
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

@@ -3,6 +3,7 @@
 #include "common/SwitchScope.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/RowValueFunction.h"
 #include "db/Statement.h"
 #include "db/TypedInput.h"
 #include "db/rules/FeeRate.h"
@@ -91,8 +92,8 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
     const FeeRates rates = readFeeRates(conn);
     const QString select = QStringLiteral(
         "SELECT p.ID, p.YUZOLCUM, p.BINA_DEGERI, p.HARC_ORANI, p.TAPULU, p.MUAF, p.KILITLI, p.KURU, "
-        "n.ID, n.BIRIM_DEGER, p.HAZIR_BULUNAN FROM PARSEL p LEFT JOIN KOD_NITELIK n ON n.ID = p.NITELIK") +
-                           where + QStringLiteral(" ORDER BY p.ADA, p.PARSEL");
+        "n.ID, n.BIRIM_DEGER FROM PARSEL p LEFT JOIN KOD_NITELIK n ON n.ID = p.NITELIK") +
+                           where + QStringLiteral(" ORDER BY p.ID");
 
     struct Row {
         qint64 id;
@@ -101,7 +102,6 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
         bool dry;
         bool natureFound;
         QVariant natureUnit;
-        QVariant present;
     };
     std::vector<Row> rows;
     {
@@ -119,15 +119,14 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
             r.dry = st.int64(7) != 0;
             r.natureFound = !st.isNull(8);
             r.natureUnit = st.value(9);
-            r.present = st.value(10);
             rows.push_back(r);
         }
     }
 
     ProgressScope scope(progress, QStringLiteral("Harçlar Hesaplanıyor"), std::max<int>(0, static_cast<int>(rows.size()) - 1));
-    db::Transaction tx(conn);
-    db::Statement update(conn, QStringLiteral("UPDATE PARSEL SET BIRIM_M2 = ?, HARCA_ESAS_DEGER = ?, TUTAR = ?, MUAF = ?, "
-                                              "HARC_ORANI = ?, HAZIR_BULUNAN = ? WHERE ID = ?"));
+    // The values of every parcel are computed here and written by one UPDATE that takes them by
+    // parcel id; a presence the run does not decide stays as stored (NULL from the function).
+    db::RowValueFunction computed(conn, QStringLiteral("orv_bulk_fee"), 6);
     BulkFeeOptions options{request.ownerPresent, request.exempt};
     for (const Row& r : rows) {
         if (r.locked) {
@@ -144,18 +143,16 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
 
         // A parcel left without a rate (an exempt one) takes the default of the parcel post.
         const double rate = db::rules::defaultFeeRate(fee.rate, rates.bilmTapulusuz).value_or(fee.rate);
-        update.reset();
-        update.bindDouble(1, fee.unitValue).bindDouble(2, fee.base).bindDouble(3, fee.amount);
-        update.bindInt64(4, fee.exempt ? 1 : 0).bindDouble(5, rate);
-        if (fee.rateFromTable)
-            update.bindInt64(6, fee.ownerPresent ? 1 : 0);
-        else
-            update.bind(6, r.present);
-        update.bindInt64(7, r.id);
-        update.exec();
+        computed.add(r.id, {fee.unitValue, fee.base, fee.amount, qint64(fee.exempt ? 1 : 0), rate,
+                            fee.rateFromTable ? QVariant(qint64(fee.ownerPresent ? 1 : 0)) : QVariant()});
         ++result.computed;
         progress.step();
     }
+    db::Transaction tx(conn);
+    conn.execute(QStringLiteral(
+        "UPDATE PARSEL SET BIRIM_M2 = orv_bulk_fee(ID, 0), HARCA_ESAS_DEGER = orv_bulk_fee(ID, 1), "
+        "TUTAR = orv_bulk_fee(ID, 2), MUAF = orv_bulk_fee(ID, 3), HARC_ORANI = orv_bulk_fee(ID, 4), "
+        "HAZIR_BULUNAN = COALESCE(orv_bulk_fee(ID, 5), HAZIR_BULUNAN) WHERE orv_bulk_fee(ID, -1)"));
     tx.commit();
 
     QString done = QStringLiteral("Harc hesaplama işlemi tamamlandı.");

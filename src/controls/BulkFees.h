@@ -2,8 +2,9 @@
 // Fee runs over many parcels: the bulk fee of "Toplu Harç Hesabı" (nature/locality tab and
 // irrigated/dry tab), the owner exemption, the titled marking, the one-decimal rounding of all
 // fees, the table-wide rate update of the constants screen, and the building values of a parcel.
-// Each reads what it needs once, computes in C++ (FeeCalc.h) and writes with one prepared
-// statement inside one transaction; the screens and the command line only gather the options.
+// Each reads what it needs once, computes in C++ (FeeCalc.h) and writes inside one transaction (the
+// bulk fee with one UPDATE over the computed values, db/RowValueFunction.h); the screens and the
+// command line only gather the options.
 
 #include "common/AppState.h"
 #include "common/Messenger.h"

@@ -4,9 +4,11 @@
 // Columns are numbered from 0.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 struct sqlite3_stmt;
 
@@ -53,6 +55,9 @@ public:
     int integer(int column) const { return static_cast<int>(int64(column)); }
     double real(int column) const;
     QString text(int column) const;
+    // A text column's UTF-8 bytes as the engine holds them, valid until the next step or reset;
+    // nothing when the value is not stored as a text.
+    std::optional<QByteArrayView> textBytes(int column) const;
     QByteArray blob(int column) const;
 
     QString sql() const;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace orv::grid {
 namespace {
@@ -180,6 +181,19 @@ void GridCell::appendNumberText(QByteArray& out) const
         // Fixed notation without a precision is the shortest text that reads back as the same number.
         r = std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed);
     out.append(buffer, r.ptr - buffer);
+}
+
+bool isPlainUtf8Text(QByteArrayView bytes, const char* escaped)
+{
+    bool ascii = true;
+    for (const char ch : bytes) {
+        const auto u = static_cast<uchar>(ch);
+        if (u < 0x20 || std::strchr(escaped, ch))
+            return false;
+        if (u >= 0x80)
+            ascii = false;
+    }
+    return ascii || (!bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8());
 }
 
 QString GridCell::numberText() const

@@ -4,6 +4,7 @@
 
 #include "grid/GridTable.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -28,5 +29,10 @@ struct GridCell {
     // Texts shown for a boolean cell.
     QString booleanText() const { return integer ? QStringLiteral("Evet") : QStringLiteral("Hayır"); }
 };
+
+// Whether a stored UTF-8 text reaches a text cell unchanged, so that a writer may copy its bytes:
+// valid UTF-8 that reads into a QString and back as the same bytes (no leading byte order mark,
+// which that reading drops), without control characters and without any byte of `escaped`.
+bool isPlainUtf8Text(QByteArrayView bytes, const char* escaped = "");
 
 } // namespace orv::grid

@@ -95,6 +95,57 @@ void appendCsvField(QByteArray& out, const QString& text)
     out += '"';
 }
 
+// --- Streaming ------------------------------------------------------------------------------------
+// The bytes of a format gathered in a buffer: handed to the file in large pieces while the rows are
+// read, or kept whole when there is no file.
+class Output {
+public:
+    explicit Output(QIODevice* device = nullptr) : m_device(device) { m_bytes.reserve(kChunk + kChunk / 4); }
+
+    QByteArray& bytes() { return m_bytes; }
+    // After each row: a full buffer goes to the file.
+    void rowDone()
+    {
+        if (m_device && m_bytes.size() >= kChunk)
+            flush();
+    }
+    // False when a write failed.
+    bool flush()
+    {
+        if (m_device && !m_bytes.isEmpty()) {
+            m_ok = m_ok && m_device->write(m_bytes) == m_bytes.size();
+            m_bytes.truncate(0);
+        }
+        return m_ok;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 256 * 1024;
+    QIODevice* m_device = nullptr;
+    QByteArray m_bytes;
+    bool m_ok = true;
+};
+
+// The current row's text in a text column when its stored bytes are written as they are; nothing
+// when the cell takes the way through GridCell (see plainUtf8Text).
+std::optional<QByteArrayView> plainText(const GridRows& rows, int column, ColumnType type, const char* escaped)
+{
+    if (type != ColumnType::Text)
+        return std::nullopt;
+    const std::optional<QByteArrayView> bytes = rows.utf8Text(column);
+    if (!bytes || !isPlainUtf8Text(*bytes, escaped))
+        return std::nullopt;
+    return bytes;
+}
+
+std::vector<ColumnType> columnTypes(const GridRows& rows)
+{
+    std::vector<ColumnType> types(rows.columnCount());
+    for (int c = 0; c < rows.columnCount(); ++c)
+        types[c] = rows.column(c).type;
+    return types;
+}
+
 } // namespace
 
 QString extensionOf(ExportFormat format)
@@ -133,23 +184,21 @@ QString withExtension(const QString& fileName, ExportFormat format)
     return fileName + ext;
 }
 
-QByteArray toSylk(const GridSource& grid)
+namespace {
+
+int writeSylk(GridRows& rows, Output& output)
 {
-    const int cols = grid.columnCount();
-    const int rows = grid.rowCount();
-    std::vector<ColumnType> types(cols);
+    const int cols = rows.columnCount();
+    const std::vector<ColumnType> types = columnTypes(rows);
     // ";X<column>;K" of every column, built once.
     std::vector<QByteArray> columnParts(cols);
-    for (int c = 0; c < cols; ++c) {
-        types[c] = grid.column(c).type;
+    for (int c = 0; c < cols; ++c)
         columnParts[c] = ";X" + QByteArray::number(c + 1) + ";K";
-    }
 
-    QByteArray out;
-    out.reserve(64 + qsizetype(rows) * cols * 24);
+    QByteArray& out = output.bytes();
     out += "ID;PCALCOOO32\r\n";
     for (int c = 0; c < cols; ++c) {
-        const QString title = grid.column(c).title;
+        const QString title = rows.column(c).title;
         if (title.isEmpty())
             continue;
         out += "C;Y1";
@@ -157,10 +206,22 @@ QByteArray toSylk(const GridSource& grid)
         appendSylkText(out, title);
         out += "\r\n";
     }
-    for (int r = 0; r < rows; ++r) {
-        const QByteArray rowPart = "C;Y" + QByteArray::number(r + 2);
+    int r = 0;
+    QByteArray rowPart;
+    while (rows.next()) {
+        rowPart = "C;Y" + QByteArray::number(r + 2);
         for (int c = 0; c < cols; ++c) {
-            const GridCell cell = GridCell::of(grid.value(r, c), types[c]);
+            if (const auto plain = plainText(rows, c, types[c], ";")) {
+                if (plain->isEmpty())
+                    continue;
+                out += rowPart;
+                out += columnParts[c];
+                out += '"';
+                out += *plain;
+                out += "\"\r\n";
+                continue;
+            }
+            const GridCell cell = GridCell::of(rows.value(c), types[c]);
             if (cell.kind == GridCell::Kind::Empty)
                 continue;
             out += rowPart;
@@ -184,22 +245,21 @@ QByteArray toSylk(const GridSource& grid)
             }
             out += "\r\n";
         }
+        ++r;
+        output.rowDone();
     }
     out += "E\r\n";
-    return out;
+    return r;
 }
 
-QByteArray toHtml(const GridSource& grid)
+int writeHtml(GridRows& rows, Output& output)
 {
-    const int cols = grid.columnCount();
-    const int rows = grid.rowCount();
-    std::vector<ColumnType> types(cols);
-    for (int c = 0; c < cols; ++c)
-        types[c] = grid.column(c).type;
+    const int cols = rows.columnCount();
+    const std::vector<ColumnType> types = columnTypes(rows);
 
     QString head;
     head += QLatin1String("<!DOCTYPE html>\n<html lang=\"tr\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
-    head += htmlEscape(grid.caption());
+    head += htmlEscape(rows.caption());
     head += QLatin1String("</title>\n<style>\n"
                           "table { border-collapse: collapse; font-family: sans-serif; font-size: 10pt; }\n"
                           "th, td { border: 1px solid #999; padding: 2px 4px; vertical-align: top; }\n"
@@ -209,17 +269,31 @@ QByteArray toHtml(const GridSource& grid)
                           "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>");
     for (int c = 0; c < cols; ++c) {
         head += QLatin1String("<th>");
-        head += htmlEscape(grid.column(c).title);
+        head += htmlEscape(rows.column(c).title);
         head += QLatin1String("</th>");
     }
     head += QLatin1String("</tr>\n</thead>\n<tbody>\n");
 
-    QByteArray out = head.toUtf8();
-    out.reserve(out.size() + rows * cols * 24);
-    for (int r = 0; r < rows; ++r) {
+    QByteArray& out = output.bytes();
+    out += head.toUtf8();
+    int r = 0;
+    while (rows.next()) {
         out += "<tr>";
         for (int c = 0; c < cols; ++c) {
-            const GridCell cell = GridCell::of(grid.value(r, c), types[c]);
+            // A text that starts with a non-ASCII character may start with a digit of another script.
+            if (const auto plain = plainText(rows, c, types[c], "&<>\"");
+                plain && (plain->isEmpty() || static_cast<uchar>(plain->front()) < 0x80)) {
+                if (plain->isEmpty()) {
+                    out += "<td></td>";
+                    continue;
+                }
+                const char first = plain->front();
+                out += (first >= '0' && first <= '9') || first == '+' || first == '-' ? "<td class=\"t\">" : "<td>";
+                out += *plain;
+                out += "</td>";
+                continue;
+            }
+            const GridCell cell = GridCell::of(rows.value(c), types[c]);
             switch (cell.kind) {
             case GridCell::Kind::Empty:
                 out += "<td></td>";
@@ -248,32 +322,38 @@ QByteArray toHtml(const GridSource& grid)
             }
         }
         out += "</tr>\n";
+        ++r;
+        output.rowDone();
     }
     out += "</tbody>\n</table>\n</body>\n</html>\n";
-    return out;
+    return r;
 }
 
-QByteArray toCsv(const GridSource& grid)
+int writeCsv(GridRows& rows, Output& output)
 {
-    const int cols = grid.columnCount();
-    const int rows = grid.rowCount();
-    std::vector<ColumnType> types(cols);
-    for (int c = 0; c < cols; ++c)
-        types[c] = grid.column(c).type;
+    const int cols = rows.columnCount();
+    const std::vector<ColumnType> types = columnTypes(rows);
 
-    QByteArray out("\xEF\xBB\xBF");
-    out.reserve(rows * cols * 12);
+    QByteArray& out = output.bytes();
+    out += "\xEF\xBB\xBF";
     for (int c = 0; c < cols; ++c) {
         if (c)
             out += ';';
-        appendCsvField(out, grid.column(c).title);
+        appendCsvField(out, rows.column(c).title);
     }
     out += "\r\n";
-    for (int r = 0; r < rows; ++r) {
+    int r = 0;
+    while (rows.next()) {
         for (int c = 0; c < cols; ++c) {
             if (c)
                 out += ';';
-            const GridCell cell = GridCell::of(grid.value(r, c), types[c]);
+            // A space at either end of a text is kept by quotes.
+            if (const auto plain = plainText(rows, c, types[c], ";\"");
+                plain && (plain->isEmpty() || (plain->front() != ' ' && plain->back() != ' '))) {
+                out += *plain;
+                continue;
+            }
+            const GridCell cell = GridCell::of(rows.value(c), types[c]);
             switch (cell.kind) {
             case GridCell::Kind::Empty:
                 break;
@@ -293,26 +373,73 @@ QByteArray toCsv(const GridSource& grid)
             }
         }
         out += "\r\n";
+        ++r;
+        output.rowDone();
     }
-    return out;
+    return r;
+}
+
+// The writer of a text format: the rows written into the output; gives the number of rows.
+using TextWriter = int (*)(GridRows&, Output&);
+
+TextWriter textWriter(ExportFormat format)
+{
+    switch (format) {
+    case ExportFormat::Sylk: return writeSylk;
+    case ExportFormat::Html: return writeHtml;
+    case ExportFormat::Csv: return writeCsv;
+    case ExportFormat::Xlsx: break;
+    }
+    return nullptr;
+}
+
+QByteArray wholeText(const GridSource& grid, ExportFormat format)
+{
+    SourceRows rows(grid);
+    Output output;
+    textWriter(format)(rows, output);
+    return std::move(output.bytes());
+}
+
+} // namespace
+
+QByteArray toSylk(const GridSource& grid)
+{
+    return wholeText(grid, ExportFormat::Sylk);
+}
+
+QByteArray toHtml(const GridSource& grid)
+{
+    return wholeText(grid, ExportFormat::Html);
+}
+
+QByteArray toCsv(const GridSource& grid)
+{
+    return wholeText(grid, ExportFormat::Csv);
 }
 
 ExportResult writeGrid(const GridSource& grid, const QString& path, ExportFormat format)
 {
+    SourceRows rows(grid);
+    return writeGrid(rows, path, format);
+}
+
+ExportResult writeGrid(GridRows& rows, const QString& path, ExportFormat format)
+{
     if (format == ExportFormat::Xlsx)
-        return writeXlsx(grid, path);
+        return writeXlsx(rows, path);
 
     ExportResult result;
     result.path = path;
-    QByteArray bytes;
-    switch (format) {
-    case ExportFormat::Sylk: bytes = toSylk(grid); break;
-    case ExportFormat::Html: bytes = toHtml(grid); break;
-    case ExportFormat::Csv: bytes = toCsv(grid); break;
-    case ExportFormat::Xlsx: break;
-    }
+    // Written beside the target and moved over it by commit(): a failed export leaves the old file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok) {
+        Output output(&file);
+        result.rows = textWriter(format)(rows, output);
+        ok = output.flush() && file.commit();
+    }
+    if (!ok) {
         result.error = QStringLiteral("Dosya yazılamadı: %1\n%2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
         return result;
     }

@@ -34,13 +34,17 @@ struct ExportResult {
     bool ok = false;
     QString path;  // the file written
     QString error; // Turkish message when not ok
+    int rows = 0;  // rows written, the titles not counted
 };
 
 // Writes the grid to `path` as given (no extension is added here; see withExtension). The file is
-// replaced only when the whole export succeeded.
+// written beside the target while the rows are read and replaces it only when the whole export
+// succeeded; an exception from the source (a statement failing half way) leaves the old file too.
 ExportResult writeGrid(const GridSource& grid, const QString& path, ExportFormat format);
+ExportResult writeGrid(GridRows& rows, const QString& path, ExportFormat format);
 
-// The workbook writer (libxlsxwriter); writes straight to `path`.
+// The workbook writer (libxlsxwriter), with the same replace-when-complete rule.
 ExportResult writeXlsx(const GridSource& grid, const QString& path);
+ExportResult writeXlsx(GridRows& rows, const QString& path);
 
 } // namespace orv::grid

@@ -1,13 +1,16 @@
 #pragma once
 // What a grid export writes: a caption, typed columns with their titles, and rows of values. The
-// writers read a GridSource, so an in-memory table (ready lists, command line, tests) and a live
-// item model (the grid on screen) are exported by the same code.
+// writers read GridRows front to back, so an in-memory table (ready lists, tests), a live item model
+// (the grid on screen) and a statement being stepped (the command line's export of a whole list)
+// are exported by the same code.
 
 #include <QAbstractItemModel>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QPointer>
+#include <optional>
 #include <vector>
 
 namespace orv::grid {
@@ -29,6 +32,40 @@ public:
     virtual GridColumn column(int index) const = 0;
     virtual int rowCount() const = 0;
     virtual QVariant value(int row, int column) const = 0;
+};
+
+// Rows read once, in order: each row is written as it comes, so a list of any length needs no more
+// memory than one row.
+class GridRows {
+public:
+    virtual ~GridRows() = default;
+    virtual QString caption() const = 0;
+    virtual int columnCount() const = 0;
+    virtual GridColumn column(int index) const = 0;
+    // Moves to the next row (the first on the first call); false after the last.
+    virtual bool next() = 0;
+    // A value of the current row.
+    virtual QVariant value(int column) const = 0;
+    // The current value's UTF-8 bytes when the source holds it as a text (valid until next());
+    // nothing otherwise. Writers copy a text that needs no escaping from here without converting it.
+    virtual std::optional<QByteArrayView> utf8Text(int /*column*/) const { return std::nullopt; }
+};
+
+// The rows of a GridSource, front to back.
+class SourceRows : public GridRows {
+public:
+    explicit SourceRows(const GridSource& source) : m_source(source), m_rows(source.rowCount()) {}
+
+    QString caption() const override { return m_source.caption(); }
+    int columnCount() const override { return m_source.columnCount(); }
+    GridColumn column(int index) const override { return m_source.column(index); }
+    bool next() override { return ++m_row < m_rows; }
+    QVariant value(int column) const override { return m_source.value(m_row, column); }
+
+private:
+    const GridSource& m_source;
+    int m_rows = 0;
+    int m_row = -1;
 };
 
 // Rows held in memory.

@@ -19,40 +19,87 @@ grid::ColumnType columnTypeOfDeclared(const QString& declType)
     return grid::ColumnType::Text;
 }
 
-grid::GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql, const QVariantList& params)
+QueryRows::QueryRows(db::Connection& connection, QString caption, const QString& sql, const QVariantList& params)
+    : m_st(connection, sql), m_caption(std::move(caption))
 {
-    db::Statement st(connection, sql);
-    st.bindAll(params);
-    const int cols = st.columnCount();
-    std::vector<grid::GridColumn> columns(cols);
-    std::vector<bool> declared(cols, false);
+    m_st.bindAll(params);
+    const int cols = m_st.columnCount();
+    m_columns.resize(cols);
+    std::vector<bool> typed(cols, false);
+    int untyped = 0;
     for (int c = 0; c < cols; ++c) {
-        columns[c].title = st.columnName(c);
-        const QString decl = st.columnDeclType(c);
+        m_columns[c].title = m_st.columnName(c);
+        const QString decl = m_st.columnDeclType(c);
         if (!decl.isEmpty()) {
-            columns[c].type = columnTypeOfDeclared(decl);
-            declared[c] = true;
+            m_columns[c].type = columnTypeOfDeclared(decl);
+            typed[c] = true;
+        } else {
+            ++untyped;
         }
     }
-    std::vector<QVariantList> rows;
-    while (st.step()) {
+    while (untyped > 0) {
+        if (!m_st.step()) {
+            m_stepped = false;
+            break;
+        }
         QVariantList row;
         row.reserve(cols);
         for (int c = 0; c < cols; ++c) {
-            QVariant v = st.value(c);
+            QVariant v = m_st.value(c);
             // A computed column takes the type of its first value.
-            if (!declared[c] && !v.isNull()) {
-                columns[c].type = grid::ModelGridSource::typeOf(v);
-                declared[c] = true;
+            if (!typed[c] && !v.isNull()) {
+                m_columns[c].type = grid::ModelGridSource::typeOf(v);
+                typed[c] = true;
+                --untyped;
             }
             row.push_back(std::move(v));
         }
-        rows.push_back(std::move(row));
+        m_ahead.push_back(std::move(row));
     }
+}
+
+bool QueryRows::next()
+{
+    if (!m_ahead.empty()) {
+        m_current = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        m_currentAhead = true;
+        return true;
+    }
+    m_currentAhead = false;
+    m_current.clear();
+    if (m_stepped)
+        m_stepped = m_st.step();
+    return m_stepped;
+}
+
+QVariant QueryRows::value(int column) const
+{
+    return m_currentAhead ? m_current.at(column) : m_st.value(column);
+}
+
+std::optional<QByteArrayView> QueryRows::utf8Text(int column) const
+{
+    if (m_currentAhead)
+        return std::nullopt;
+    return m_st.textBytes(column);
+}
+
+grid::GridTable queryGrid(db::Connection& connection, const QString& caption, const QString& sql, const QVariantList& params)
+{
+    QueryRows rows(connection, caption, sql, params);
+    std::vector<grid::GridColumn> columns(rows.columnCount());
+    for (int c = 0; c < rows.columnCount(); ++c)
+        columns[c] = rows.column(c);
     grid::GridTable table(caption, std::move(columns));
-    table.reserve(static_cast<int>(rows.size()));
-    for (auto& r : rows)
-        table.addRow(std::move(r));
+    const int cols = rows.columnCount();
+    while (rows.next()) {
+        QVariantList row;
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            row.push_back(rows.value(c));
+        table.addRow(std::move(row));
+    }
     return table;
 }
 

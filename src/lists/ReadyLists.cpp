@@ -1,7 +1,5 @@
 #include "lists/ReadyLists.h"
 
-#include "lists/QueryGrid.h"
-
 #include "db/Connection.h"
 #include "db/Schema.h"
 
@@ -82,14 +80,43 @@ grid::GridTable readyListGrid(db::Connection& connection, ReadyList list)
     return queryGrid(connection, readyListInfo(list).caption, readyListSql(list));
 }
 
-std::optional<grid::GridTable> namedListGrid(db::Connection& connection, const QString& name)
+QueryRows readyListRows(db::Connection& connection, ReadyList list)
+{
+    return QueryRows(connection, readyListInfo(list).caption, readyListSql(list));
+}
+
+namespace {
+
+// The view or table of that name as the file spells it.
+std::optional<QString> storedListName(db::Connection& connection, const QString& name)
 {
     std::optional<QString> stored = connection.findView(name);
     if (!stored)
         stored = connection.findTable(name);
+    return stored;
+}
+
+QString namedListSql(const QString& storedName)
+{
+    return QStringLiteral("SELECT * FROM %1").arg(db::schema::quoted(storedName));
+}
+
+} // namespace
+
+std::optional<grid::GridTable> namedListGrid(db::Connection& connection, const QString& name)
+{
+    const std::optional<QString> stored = storedListName(connection, name);
     if (!stored)
         return std::nullopt;
-    return queryGrid(connection, *stored, QStringLiteral("SELECT * FROM %1").arg(db::schema::quoted(*stored)));
+    return queryGrid(connection, *stored, namedListSql(*stored));
+}
+
+std::optional<QueryRows> namedListRows(db::Connection& connection, const QString& name)
+{
+    const std::optional<QString> stored = storedListName(connection, name);
+    if (!stored)
+        return std::nullopt;
+    return QueryRows(connection, *stored, namedListSql(*stored));
 }
 
 } // namespace orv::lists

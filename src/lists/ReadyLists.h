@@ -3,6 +3,7 @@
 // statement into its own grid, so no other screen can change what this one shows or exports.
 
 #include "grid/GridTable.h"
+#include "lists/QueryGrid.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,10 +33,13 @@ QString readyListSql(ReadyList list);
 // Runs the list's statement. Raises db::DbError with the engine's message (for example when an
 // older project lacks a table the list reads).
 grid::GridTable readyListGrid(db::Connection& connection, ReadyList list);
+// The same rows read as they are written (an export of the whole list without holding it).
+QueryRows readyListRows(db::Connection& connection, ReadyList list);
 
 // Every row of a list query (view) or table of the project by its name, for the lists that other
 // screens show: "Liste_parsel", "LISTE_HISSE", "PARSEL", … The name is checked against the file's
 // own views and tables before it is used. Nothing when there is no such view or table.
 std::optional<grid::GridTable> namedListGrid(db::Connection& connection, const QString& name);
+std::optional<QueryRows> namedListRows(db::Connection& connection, const QString& name);
 
 } // namespace orv::lists

@@ -3,9 +3,13 @@
 #include "db/DbError.h"
 #include "db/Schema.h"
 #include "db/Statement.h"
+#include "db/rules/FeeRate.h"
+#include "db/Template.h"
+#include "sample/SampleGenerator.h"
 
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -311,4 +315,105 @@ TEST(BulkFee, WrittenValuesKeepTheirStorageClasses)
     // The exempt parcel without a rate takes the untitled-absent rate of the HARC row.
     EXPECT_EQ(kinds(4), QStringLiteral("real real real integer real null"));
     EXPECT_DOUBLE_EQ(p.fee(4).rate, 4);
+}
+
+namespace {
+
+// The bulk run as it was written first, one UPDATE a parcel in block/parcel order: the reference the
+// set-based write must match value for value and type for type.
+void bulkFeeRowByRow(Connection& conn, const BulkFeeRequest& request)
+{
+    const bool natureTab = request.mode == BulkFeeRequest::Mode::NatureLocality;
+    const FeeRates rates = readFeeRates(conn);
+    db::Transaction tx(conn);
+    db::Statement update(conn, QStringLiteral("UPDATE PARSEL SET BIRIM_M2 = ?, HARCA_ESAS_DEGER = ?, TUTAR = ?, MUAF = ?, "
+                                              "HARC_ORANI = ?, HAZIR_BULUNAN = ? WHERE ID = ?"));
+    conn.forEach(QStringLiteral("SELECT p.ID, p.YUZOLCUM, p.BINA_DEGERI, p.HARC_ORANI, p.TAPULU, p.MUAF, p.KILITLI, p.KURU, "
+                                "n.ID, n.BIRIM_DEGER, p.HAZIR_BULUNAN FROM PARSEL p LEFT JOIN KOD_NITELIK n ON n.ID = p.NITELIK "
+                                "ORDER BY p.ADA, p.PARSEL"),
+                 {}, [&](db::Statement& st) {
+                     if (st.int64(6) != 0)
+                         return;
+                     const ParcelFeeInput in{st.real(1), st.real(2), st.real(3), st.int64(4) != 0, st.int64(5) != 0};
+                     double unit = request.unitValue;
+                     if (!natureTab)
+                         unit = st.int64(7) != 0 ? request.dryUnitValue : request.irrigatedUnitValue;
+                     else if (request.useNatureUnits && !st.isNull(8))
+                         unit = st.isNull(9) ? 0.0 : st.real(9);
+                     const ParcelFeeResult fee = bulkParcelFee(in, unit, {request.ownerPresent, request.exempt}, rates);
+                     const double rate = db::rules::defaultFeeRate(fee.rate, rates.bilmTapulusuz).value_or(fee.rate);
+                     update.reset();
+                     update.bindDouble(1, fee.unitValue).bindDouble(2, fee.base).bindDouble(3, fee.amount);
+                     update.bindInt64(4, fee.exempt ? 1 : 0).bindDouble(5, rate);
+                     update.bind(6, fee.rateFromTable ? QVariant(qint64(fee.ownerPresent ? 1 : 0)) : st.value(10));
+                     update.bindInt64(7, st.int64(0));
+                     update.exec();
+                 });
+    tx.commit();
+}
+
+// Every fee column of every parcel as SQL literals (exact values with their storage classes).
+QStringList feeColumns(Connection& conn)
+{
+    QStringList out;
+    conn.forEach(QStringLiteral("SELECT ID, quote(BIRIM_M2), quote(HARCA_ESAS_DEGER), quote(TUTAR), quote(MUAF), "
+                                "quote(HARC_ORANI), quote(HAZIR_BULUNAN) FROM PARSEL ORDER BY ID"),
+                 {}, [&](db::Statement& st) {
+                     QStringList row;
+                     for (int c = 0; c < 7; ++c)
+                         row << st.text(c);
+                     out << row.join(QLatin1Char(' '));
+                 });
+    return out;
+}
+
+} // namespace
+
+// A generated work area with locked parcels, own rates, exemptions, titles, presences of every kind
+// and parcels without an area: the run gives exactly what the row-by-row write gave.
+TEST(BulkFee, SameValuesAsTheRowByRowWrite)
+{
+    test::TempHome home;
+    QTemporaryDir dir;
+    const QString path = db::project::createProject(dir.filePath(QStringLiteral("alan")));
+    {
+        Connection c(path);
+        NullProgress p;
+        sample::generateSample(c, {400, 7}, p);
+        c.execScript(QStringLiteral(
+            "DELETE FROM HARC; INSERT INTO HARC (BIL_TAPULU, BIL_TAPULUSUZ, BILM_TAPULU, BILM_TAPULUSUZ, MIN_HARC) "
+            "VALUES (9, 5.4, 5.4, 4, 25);"
+            "UPDATE PARSEL SET KILITLI = (ID % 17 = 0), HARC_ORANI = CASE WHEN ID % 5 = 0 THEN 7.5 ELSE 0 END, "
+            "MUAF = (ID % 11 = 0), TAPULU = (ID % 3 = 0), KURU = (ID % 2 = 0), "
+            "HAZIR_BULUNAN = CASE ID % 4 WHEN 0 THEN NULL WHEN 1 THEN 1 WHEN 2 THEN 'E' ELSE 0 END, "
+            "YUZOLCUM = CASE WHEN ID % 23 = 0 THEN NULL ELSE YUZOLCUM END, BINA_DEGERI = (ID % 7) * 1000.5;"
+            "UPDATE KOD_NITELIK SET BIRIM_DEGER = CASE WHEN ID % 3 = 0 THEN NULL ELSE ID * 1.25 END;"
+            "UPDATE PARSEL SET NITELIK = 99999 WHERE ID % 13 = 0;"));
+    }
+    BulkFeeRequest all;
+    all.all = true;
+    all.unitValue = 12.35;
+    BulkFeeRequest natureUnits = all;
+    natureUnits.useNatureUnits = true;
+    natureUnits.ownerPresent = true;
+    BulkFeeRequest dryIrrigated;
+    dryIrrigated.mode = BulkFeeRequest::Mode::DryIrrigated;
+    dryIrrigated.dryUnitValue = 3.5;
+    dryIrrigated.irrigatedUnitValue = 8.125;
+    dryIrrigated.exempt = true;
+    for (const BulkFeeRequest& request : {all, natureUnits, dryIrrigated}) {
+        const QString reference = dir.filePath(QStringLiteral("ref.tkdb"));
+        QFile::remove(reference);
+        ASSERT_TRUE(QFile::copy(path, reference));
+        Connection expected(reference);
+        bulkFeeRowByRow(expected, request);
+        Connection actual(path);
+        AppState state;
+        RecordingMessenger messenger;
+        NullProgress progress;
+        ASSERT_TRUE(runBulkFee(actual, request, state, messenger, progress).ok);
+        const QStringList want = feeColumns(expected);
+        ASSERT_EQ(want.size(), 400);
+        EXPECT_EQ(feeColumns(actual), want);
+    }
 }

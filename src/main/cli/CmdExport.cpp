@@ -47,26 +47,24 @@ int runExport(Context& ctx)
 
     try {
         db::Connection connection(project, db::Connection::Mode::ReadOnly);
-        // A ready list, else a list query (view) or table of the project by its name.
-        std::optional<grid::GridTable> named;
-        if (!list) {
-            named = lists::namedListGrid(connection, listName);
-            if (!named) {
-                ctx.messenger.error(QStringLiteral("Bilinmeyen liste: %1 (hazır listeler: %2; ya da projedeki bir "
-                                                   "sorgu veya tablo adı)")
-                                        .arg(listName, listNames()));
-                return Failure;
-            }
+        // A ready list, else a list query (view) or table of the project by its name; each row is
+        // written as it is read.
+        std::optional<lists::QueryRows> rows = list ? lists::readyListRows(connection, *list)
+                                                    : lists::namedListRows(connection, listName);
+        if (!rows) {
+            ctx.messenger.error(QStringLiteral("Bilinmeyen liste: %1 (hazır listeler: %2; ya da projedeki bir "
+                                               "sorgu veya tablo adı)")
+                                    .arg(listName, listNames()));
+            return Failure;
         }
-        const grid::GridTable grid = list ? lists::readyListGrid(connection, *list) : *named;
-        const grid::ExportResult written = grid::writeGrid(grid, grid::withExtension(out, *format), *format);
+        const grid::ExportResult written = grid::writeGrid(*rows, grid::withExtension(out, *format), *format);
         if (!written.ok) {
             ctx.messenger.error(written.error);
             return Failure;
         }
         ctx.messenger.info(QStringLiteral("%1 yazıldı: %2 (%3 satır)")
-                               .arg(grid.caption(), QFileInfo(written.path).absoluteFilePath())
-                               .arg(grid.rowCount()));
+                               .arg(rows->caption(), QFileInfo(written.path).absoluteFilePath())
+                               .arg(written.rows));
         return Success;
     } catch (const db::DbError& e) {
         ctx.messenger.error(e.message());
