@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +27,9 @@ struct Area {
         orv::NullProgress p;
         orv::sample::generateSample(c, {20000, 1}, p);
         c.execScript(QStringLiteral("UPDATE PARSEL SET KILITLI = 0, HARC_ORANI = 0, MUAF = 0;"));
+        // The generated area reaches the disk before any timing, so the first benchmark's commit
+        // does not wait for those writes (it did, whichever of the two ran first).
+        ::sync();
     }
 };
 

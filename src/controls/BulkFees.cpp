@@ -74,85 +74,64 @@ BulkFeeResult runBulkFee(db::Connection& conn, const BulkFeeRequest& request, Ap
                        QStringLiteral("\" olarak alınacaktır."));
     }
 
-    QString where;
+    QString where = QStringLiteral("1");
     QVariantList params;
     if (natureTab && !request.all) {
         QStringList parts;
         if (request.natureId) {
-            parts << QStringLiteral("p.NITELIK = ?");
+            parts << QStringLiteral("NITELIK = ?");
             params << *request.natureId;
         }
         if (request.localityId) {
-            parts << QStringLiteral("p.SOKAK_MEVKI = ?");
+            parts << QStringLiteral("SOKAK_MEVKI = ?");
             params << *request.localityId;
         }
-        where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+        where = parts.join(QStringLiteral(" AND "));
     }
 
     const FeeRates rates = readFeeRates(conn);
-    const QString select = QStringLiteral(
-        "SELECT p.ID, p.YUZOLCUM, p.BINA_DEGERI, p.HARC_ORANI, p.TAPULU, p.MUAF, p.KILITLI, p.KURU, "
-        "n.ID, n.BIRIM_DEGER FROM PARSEL p LEFT JOIN KOD_NITELIK n ON n.ID = p.NITELIK") +
-                           where + QStringLiteral(" ORDER BY p.ID");
+    const int parcels = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM PARSEL WHERE ") + where, params).toInt();
+    ProgressScope scope(progress, QStringLiteral("Harçlar Hesaplanıyor"), std::max(0, parcels - 1));
 
-    struct Row {
-        qint64 id;
-        ParcelFeeInput in;
-        bool locked;
-        bool dry;
-        bool natureFound;
-        QVariant natureUnit;
-    };
-    std::vector<Row> rows;
-    {
-        db::Statement st(conn, select);
-        st.bindAll(params);
-        while (st.step()) {
-            Row r;
-            r.id = st.int64(0);
-            r.in.area = st.real(1);
-            r.in.buildingValue = st.real(2);
-            r.in.ownRate = st.real(3);
-            r.in.titled = st.int64(4) != 0;
-            r.in.exempt = st.int64(5) != 0;
-            r.locked = st.int64(6) != 0;
-            r.dry = st.int64(7) != 0;
-            r.natureFound = !st.isNull(8);
-            r.natureUnit = st.value(9);
-            rows.push_back(r);
-        }
-    }
-
-    ProgressScope scope(progress, QStringLiteral("Harçlar Hesaplanıyor"), std::max<int>(0, static_cast<int>(rows.size()) - 1));
-    // The values of every parcel are computed here and written by one UPDATE that takes them by
-    // parcel id; a presence the run does not decide stays as stored (NULL from the function).
-    db::RowValueFunction computed(conn, QStringLiteral("orv_bulk_fee"), 6);
-    BulkFeeOptions options{request.ownerPresent, request.exempt};
-    for (const Row& r : rows) {
-        if (r.locked) {
+    // Each parcel's values are computed from its own columns while the one UPDATE below reads it
+    // (orv_bulk_fee_calc in its WHERE) and written from there (orv_bulk_fee in its SET); a locked
+    // parcel is left as it is, and a presence the run does not decide stays as stored. The choice of
+    // nature/locality is an argument of the function rather than a term of the WHERE clause, so no
+    // parcel outside it is computed, whatever order the engine tests the terms in.
+    const bool natureUnits = natureTab && request.useNatureUnits;
+    const BulkFeeOptions options{request.ownerPresent, request.exempt};
+    db::RowValueFunction fees(conn, QStringLiteral("orv_bulk_fee"), 6, [&](const db::FunctionArgs& a) -> std::optional<std::vector<QVariant>> {
+        if (a.int64(0) == 0) // outside the chosen nature/locality
+            return std::nullopt;
+        progress.step();
+        if (a.int64(6) != 0) { // KILITLI
             ++result.lockedSkipped;
-            progress.step();
-            continue;
+            return std::nullopt;
         }
+        const ParcelFeeInput in{a.real(1), a.real(2), a.real(3), a.int64(4) != 0, a.int64(5) != 0};
         double unit = request.unitValue;
         if (!natureTab)
-            unit = r.dry ? request.dryUnitValue : request.irrigatedUnitValue;
-        else if (request.useNatureUnits && r.natureFound)
-            unit = num(r.natureUnit); // an empty unit value counts 0; a missing nature row keeps the typed value
-        const ParcelFeeResult fee = bulkParcelFee(r.in, unit, options, rates);
-
+            unit = a.int64(7) != 0 ? request.dryUnitValue : request.irrigatedUnitValue;
+        else if (natureUnits && !a.isNull(8))
+            unit = num(a.value(9)); // an empty unit value counts 0; a missing nature row keeps the typed value
+        const ParcelFeeResult fee = bulkParcelFee(in, unit, options, rates);
         // A parcel left without a rate (an exempt one) takes the default of the parcel post.
         const double rate = db::rules::defaultFeeRate(fee.rate, rates.bilmTapulusuz).value_or(fee.rate);
-        computed.add(r.id, {fee.unitValue, fee.base, fee.amount, qint64(fee.exempt ? 1 : 0), rate,
-                            fee.rateFromTable ? QVariant(qint64(fee.ownerPresent ? 1 : 0)) : QVariant()});
         ++result.computed;
-        progress.step();
-    }
+        return std::vector<QVariant>{fee.unitValue, fee.base, fee.amount, qint64(fee.exempt ? 1 : 0), rate,
+                                     fee.rateFromTable ? QVariant(qint64(fee.ownerPresent ? 1 : 0)) : QVariant()};
+    });
+    const QString nature = natureUnits ? QStringLiteral("(SELECT n.ID FROM KOD_NITELIK n WHERE n.ID = PARSEL.NITELIK), "
+                                                        "(SELECT n.BIRIM_DEGER FROM KOD_NITELIK n WHERE n.ID = PARSEL.NITELIK)")
+                                       : QStringLiteral("NULL, NULL");
     db::Transaction tx(conn);
-    conn.execute(QStringLiteral(
-        "UPDATE PARSEL SET BIRIM_M2 = orv_bulk_fee(ID, 0), HARCA_ESAS_DEGER = orv_bulk_fee(ID, 1), "
-        "TUTAR = orv_bulk_fee(ID, 2), MUAF = orv_bulk_fee(ID, 3), HARC_ORANI = orv_bulk_fee(ID, 4), "
-        "HAZIR_BULUNAN = COALESCE(orv_bulk_fee(ID, 5), HAZIR_BULUNAN) WHERE orv_bulk_fee(ID, -1)"));
+    conn.execute(QStringLiteral("UPDATE PARSEL SET BIRIM_M2 = orv_bulk_fee(ID, 0), HARCA_ESAS_DEGER = orv_bulk_fee(ID, 1), "
+                                "TUTAR = orv_bulk_fee(ID, 2), MUAF = orv_bulk_fee(ID, 3), HARC_ORANI = orv_bulk_fee(ID, 4), "
+                                "HAZIR_BULUNAN = COALESCE(orv_bulk_fee(ID, 5), HAZIR_BULUNAN) "
+                                "WHERE orv_bulk_fee_calc(ID, (") +
+                     where + QStringLiteral("), YUZOLCUM, BINA_DEGERI, HARC_ORANI, TAPULU, MUAF, KILITLI, KURU, ") + nature +
+                     QStringLiteral(")"),
+                 params);
     tx.commit();
 
     QString done = QStringLiteral("Harc hesaplama işlemi tamamlandı.");

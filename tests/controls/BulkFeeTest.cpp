@@ -328,10 +328,20 @@ void bulkFeeRowByRow(Connection& conn, const BulkFeeRequest& request)
     db::Transaction tx(conn);
     db::Statement update(conn, QStringLiteral("UPDATE PARSEL SET BIRIM_M2 = ?, HARCA_ESAS_DEGER = ?, TUTAR = ?, MUAF = ?, "
                                               "HARC_ORANI = ?, HAZIR_BULUNAN = ? WHERE ID = ?"));
+    QString where = QStringLiteral("1");
+    QVariantList params;
+    if (request.natureId) {
+        where += QStringLiteral(" AND p.NITELIK = ?");
+        params << *request.natureId;
+    }
+    if (request.localityId) {
+        where += QStringLiteral(" AND p.SOKAK_MEVKI = ?");
+        params << *request.localityId;
+    }
     conn.forEach(QStringLiteral("SELECT p.ID, p.YUZOLCUM, p.BINA_DEGERI, p.HARC_ORANI, p.TAPULU, p.MUAF, p.KILITLI, p.KURU, "
                                 "n.ID, n.BIRIM_DEGER, p.HAZIR_BULUNAN FROM PARSEL p LEFT JOIN KOD_NITELIK n ON n.ID = p.NITELIK "
-                                "ORDER BY p.ADA, p.PARSEL"),
-                 {}, [&](db::Statement& st) {
+                                "WHERE %1 ORDER BY p.ADA, p.PARSEL").arg(where),
+                 params, [&](db::Statement& st) {
                      if (st.int64(6) != 0)
                          return;
                      const ParcelFeeInput in{st.real(1), st.real(2), st.real(3), st.int64(4) != 0, st.int64(5) != 0};
@@ -388,7 +398,8 @@ TEST(BulkFee, SameValuesAsTheRowByRowWrite)
             "HAZIR_BULUNAN = CASE ID % 4 WHEN 0 THEN NULL WHEN 1 THEN 1 WHEN 2 THEN 'E' ELSE 0 END, "
             "YUZOLCUM = CASE WHEN ID % 23 = 0 THEN NULL ELSE YUZOLCUM END, BINA_DEGERI = (ID % 7) * 1000.5;"
             "UPDATE KOD_NITELIK SET BIRIM_DEGER = CASE WHEN ID % 3 = 0 THEN NULL ELSE ID * 1.25 END;"
-            "UPDATE PARSEL SET NITELIK = 99999 WHERE ID % 13 = 0;"));
+            "UPDATE PARSEL SET NITELIK = 99999 WHERE ID % 13 = 0;"
+            "UPDATE PARSEL SET NITELIK = 1, SOKAK_MEVKI = 1 WHERE ID % 3 = 1;"));
     }
     BulkFeeRequest all;
     all.all = true;
@@ -401,7 +412,12 @@ TEST(BulkFee, SameValuesAsTheRowByRowWrite)
     dryIrrigated.dryUnitValue = 3.5;
     dryIrrigated.irrigatedUnitValue = 8.125;
     dryIrrigated.exempt = true;
-    for (const BulkFeeRequest& request : {all, natureUnits, dryIrrigated}) {
+    BulkFeeRequest chosen;
+    chosen.natureId = 1;
+    chosen.localityId = 1;
+    chosen.unitValue = 4.75;
+    chosen.useNatureUnits = true;
+    for (const BulkFeeRequest& request : {all, natureUnits, dryIrrigated, chosen}) {
         const QString reference = dir.filePath(QStringLiteral("ref.tkdb"));
         QFile::remove(reference);
         ASSERT_TRUE(QFile::copy(path, reference));
@@ -411,7 +427,10 @@ TEST(BulkFee, SameValuesAsTheRowByRowWrite)
         AppState state;
         RecordingMessenger messenger;
         NullProgress progress;
-        ASSERT_TRUE(runBulkFee(actual, request, state, messenger, progress).ok);
+        const BulkFeeResult run = runBulkFee(actual, request, state, messenger, progress);
+        ASSERT_TRUE(run.ok);
+        EXPECT_GT(run.computed, 0);
+        EXPECT_GT(run.lockedSkipped, 0);
         const QStringList want = feeColumns(expected);
         ASSERT_EQ(want.size(), 400);
         EXPECT_EQ(feeColumns(actual), want);
