@@ -8,7 +8,6 @@
 #include <optional>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace orv::grid {
 namespace {
@@ -183,15 +182,14 @@ void GridCell::appendNumberText(QByteArray& out) const
     out.append(buffer, r.ptr - buffer);
 }
 
-bool isPlainUtf8Text(QByteArrayView bytes, const char* escaped)
+bool PlainUtf8Text::accepts(QByteArrayView bytes) const
 {
     bool ascii = true;
     for (const char ch : bytes) {
         const auto u = static_cast<uchar>(ch);
-        if (u < 0x20 || std::strchr(escaped, ch))
+        if (m_stops[u])
             return false;
-        if (u >= 0x80)
-            ascii = false;
+        ascii = ascii && u < 0x80;
     }
     return ascii || (!bytes.startsWith("\xEF\xBB\xBF") && bytes.isValidUtf8());
 }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <array>
 
 namespace orv::grid {
 
@@ -33,6 +34,19 @@ struct GridCell {
 // Whether a stored UTF-8 text reaches a text cell unchanged, so that a writer may copy its bytes:
 // valid UTF-8 that reads into a QString and back as the same bytes (no leading byte order mark,
 // which that reading drops), without control characters and without any byte of `escaped`.
-bool isPlainUtf8Text(QByteArrayView bytes, const char* escaped = "");
+class PlainUtf8Text {
+public:
+    explicit constexpr PlainUtf8Text(const char* escaped = "")
+    {
+        for (int u = 0; u < 0x20; ++u)
+            m_stops[u] = true;
+        for (const char* e = escaped; *e; ++e)
+            m_stops[static_cast<unsigned char>(*e)] = true;
+    }
+    bool accepts(QByteArrayView bytes) const;
+
+private:
+    std::array<bool, 256> m_stops{}; // the bytes that rule a text out
+};
 
 } // namespace orv::grid

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cstring>
+#include <initializer_list>
+
 namespace orv::grid {
 namespace {
 
@@ -120,22 +123,37 @@ public:
     }
 
 private:
-    static constexpr qsizetype kChunk = 256 * 1024;
+    static constexpr qsizetype kChunk = 1024 * 1024;
     QIODevice* m_device = nullptr;
     QByteArray m_bytes;
     bool m_ok = true;
 };
 
 // The current row's text in a text column when its stored bytes are written as they are; nothing
-// when the cell takes the way through GridCell (see plainUtf8Text).
-std::optional<QByteArrayView> plainText(const GridRows& rows, int column, ColumnType type, const char* escaped)
+// when the cell takes the way through GridCell (see PlainUtf8Text).
+std::optional<QByteArrayView> plainText(const GridRows& rows, int column, ColumnType type, const PlainUtf8Text& rule)
 {
     if (type != ColumnType::Text)
         return std::nullopt;
     const std::optional<QByteArrayView> bytes = rows.utf8Text(column);
-    if (!bytes || !isPlainUtf8Text(*bytes, escaped))
+    if (!bytes || !rule.accepts(*bytes))
         return std::nullopt;
     return bytes;
+}
+
+// Several pieces appended with one size check: a cell of the long formats is many small pieces.
+void appendAll(QByteArray& out, std::initializer_list<QByteArrayView> parts)
+{
+    qsizetype n = 0;
+    for (const QByteArrayView part : parts)
+        n += part.size();
+    const qsizetype at = out.size();
+    out.resize(at + n);
+    char* to = out.data() + at;
+    for (const QByteArrayView part : parts) {
+        std::memcpy(to, part.data(), static_cast<size_t>(part.size()));
+        to += part.size();
+    }
 }
 
 std::vector<ColumnType> columnTypes(const GridRows& rows)
@@ -186,6 +204,10 @@ QString withExtension(const QString& fileName, ExportFormat format)
 
 namespace {
 
+constexpr PlainUtf8Text kSylkPlain(";");
+constexpr PlainUtf8Text kHtmlPlain("&<>\"");
+constexpr PlainUtf8Text kCsvPlain(";\"");
+
 int writeSylk(GridRows& rows, Output& output)
 {
     const int cols = rows.columnCount();
@@ -211,14 +233,10 @@ int writeSylk(GridRows& rows, Output& output)
     while (rows.next()) {
         rowPart = "C;Y" + QByteArray::number(r + 2);
         for (int c = 0; c < cols; ++c) {
-            if (const auto plain = plainText(rows, c, types[c], ";")) {
+            if (const auto plain = plainText(rows, c, types[c], kSylkPlain)) {
                 if (plain->isEmpty())
                     continue;
-                out += rowPart;
-                out += columnParts[c];
-                out += '"';
-                out += *plain;
-                out += "\"\r\n";
+                appendAll(out, {rowPart, columnParts[c], "\"", *plain, "\"\r\n"});
                 continue;
             }
             const GridCell cell = GridCell::of(rows.value(c), types[c]);
@@ -281,7 +299,7 @@ int writeHtml(GridRows& rows, Output& output)
         out += "<tr>";
         for (int c = 0; c < cols; ++c) {
             // A text that starts with a non-ASCII character may start with a digit of another script.
-            if (const auto plain = plainText(rows, c, types[c], "&<>\"");
+            if (const auto plain = plainText(rows, c, types[c], kHtmlPlain);
                 plain && (plain->isEmpty() || static_cast<uchar>(plain->front()) < 0x80)) {
                 if (plain->isEmpty()) {
                     out += "<td></td>";
@@ -348,7 +366,7 @@ int writeCsv(GridRows& rows, Output& output)
             if (c)
                 out += ';';
             // A space at either end of a text is kept by quotes.
-            if (const auto plain = plainText(rows, c, types[c], ";\"");
+            if (const auto plain = plainText(rows, c, types[c], kCsvPlain);
                 plain && (plain->isEmpty() || (plain->front() != ' ' && plain->back() != ' '))) {
                 out += *plain;
                 continue;

@@ -184,13 +184,14 @@ ExportResult writeXlsx(GridRows& rows, const QString& path)
     }
     first.clear();
     // The rest as they are read; a plain text is copied from the source's bytes.
+    constexpr PlainUtf8Text plain;
     std::string text;
     while (!err && more && rows.next()) {
         for (int c = 0; c < cols && !err; ++c) {
             const auto col = static_cast<lxw_col_t>(c);
             if (types[c] == ColumnType::Text) {
                 const std::optional<QByteArrayView> bytes = rows.utf8Text(c);
-                if (bytes && bytes->size() <= kMaxCellText && isPlainUtf8Text(*bytes)) {
+                if (bytes && bytes->size() <= kMaxCellText && plain.accepts(*bytes)) {
                     if (!bytes->isEmpty()) {
                         text.assign(bytes->data(), static_cast<size_t>(bytes->size()));
                         err = worksheet_write_string(ws, row, col, text.c_str(), formats.text);
