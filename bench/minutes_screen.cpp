@@ -1,6 +1,7 @@
 // The minutes entry screen ("Tutanak Ana Ekranı") on generated work areas of 1,000, 20,000 and
 // 60,000 parcels, offscreen, under the shipped skin (a style sheet changes how much Qt measures):
-//  - opening the screen (built, shown, painted once): every size should cost about the same;
+//  - opening the screen (built, shown, painted once): every size should cost about the same, the
+//    first opening after the project opened (nothing read yet) as well as a later one;
 //  - opening the details window on the 20,000-parcel area;
 //  - one "next parcel" step with every grid of the screen repainted (the grids of hidden tabs
 //    are rendered too), with the parcel tab or the users tab in front;
@@ -78,18 +79,26 @@ void paintGrids(const minutes::TFrmTutanakPage& w, QImage& canvas)
     }
 }
 
+// A new window of the screen, built, shown and painted as the user first sees it.
+template <typename Screen>
+Screen* showPainted(AppContext& ctx)
+{
+    auto* w = new Screen(ctx);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->resize(1280, 800);
+    w->show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(w->grab());
+    return w;
+}
+
 // Opens and paints a new window of the screen on the area's first parcel, as often as asked.
 template <typename Screen>
 void openRepeatedly(benchmark::State& state, Area& a)
 {
     a.dm.Parsel().first();
     for (auto _ : state) {
-        auto* w = new Screen(a.ctx);
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->resize(1280, 800);
-        w->show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(w->grab());
+        auto* w = showPainted<Screen>(a.ctx);
         state.PauseTiming();
         // Nothing the screen set as a default is kept between openings.
         a.dm.cancelAll();
@@ -106,6 +115,31 @@ void BM_OpenScreen(benchmark::State& state)
     state.counters["parcels"] = a.dm.Parsel().recordCount();
 }
 BENCHMARK(BM_OpenScreen)->Arg(1000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The first opening after the project is opened, as a start straight into the screen gives it:
+// a data module fresh from preparing (nothing read yet) each time; preparing is not timed.
+void BM_FirstOpen(benchmark::State& state)
+{
+    Area& a = area(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dm = std::make_unique<db::TFrmDm>();
+        AppContext ctx{a.state, a.messenger, a.progress};
+        ctx.dm = dm.get();
+        db::rules::attachRecordRules(*dm, ctx);
+        if (!app::prepareDataModule(*dm, a.path, ctx))
+            std::abort();
+        state.ResumeTiming();
+        auto* w = showPainted<minutes::TFrmTutanakPage>(ctx);
+        state.PauseTiming();
+        dm->cancelAll();
+        delete w;
+        QApplication::processEvents();
+        dm.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpen)->Arg(1000)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The details window ("Tutanak Detayları", F4) holds a dozen person lookups of its own.
 void BM_OpenDetails(benchmark::State& state)

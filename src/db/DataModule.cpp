@@ -138,6 +138,8 @@ void TFrmDm::createTables()
     for (const auto& t : kTables)
         addTable(QString::fromUtf8(t.name), QString::fromUtf8(t.table), t.readOnly);
     ds(QStringLiteral("Liste_Hisse")).setIndexFieldNames(QStringLiteral("KISI_ID"));
+    // The parcels of a whole area open as their keys and order; a parcel is read when shown.
+    ds(QStringLiteral("Parsel")).setRowsReadWhenUsed(true);
     // The share total of the current parcel: the SumPay view's sum for that parcel alone. A filter
     // on the view would aggregate every owner row of the work area at each parcel move.
     ds(QStringLiteral("Sumpay")).setSql(sumPayOfParcelSql());

@@ -63,6 +63,13 @@ void Dataset::setParam(const QString& name, const QVariant& value)
     if (n.startsWith(QLatin1Char(':')) || n.startsWith(QLatin1Char('@')) || n.startsWith(QLatin1Char('$')))
         n.remove(0, 1);
     m_params.insert(n.toUpper(), value);
+    m_keyLookups.clear();
+}
+
+void Dataset::clearParams()
+{
+    m_params.clear();
+    m_keyLookups.clear();
 }
 
 QVariant Dataset::param(const QString& name) const
@@ -143,22 +150,22 @@ void Dataset::addLookupField(const QString& name, const QString& keyField, Datas
         m_lookupCache.resize(m_fields.size());
     }
     // The looked-up texts follow the lookup dataset: the cache is dropped on any change.
-    const auto drop = [this] {
-        for (auto& c : m_lookupCache)
-            c.reset();
-        emit lookupsChanged();
-    };
+    const auto drop = [this] { dropLookupCaches(); };
     connect(lookup, &Dataset::reset, this, drop);
     connect(lookup, &Dataset::rowInserted, this, drop);
     connect(lookup, &Dataset::lookupsChanged, this, drop);
     connect(lookup, &Dataset::rowRemoved, this, drop);
     connect(lookup, &Dataset::rowChanged, this, [this, lookup](int) {
-        if (lookup->state() == DatasetState::Browse) {
-            for (auto& c : m_lookupCache)
-                c.reset();
-            emit lookupsChanged();
-        }
+        if (lookup->state() == DatasetState::Browse)
+            dropLookupCaches();
     });
+}
+
+void Dataset::dropLookupCaches()
+{
+    for (auto& c : m_lookupCache)
+        c.reset();
+    emit lookupsChanged();
 }
 
 void Dataset::addCalculatedField(const QString& name, CalcFn fn, ValueType type)
@@ -266,7 +273,15 @@ void Dataset::prepareSelect()
             sql += QStringLiteral(" WHERE ") + quoted(m_detailField) + QStringLiteral(" = :__LINK");
         if (stored)
             sql += QStringLiteral(" ORDER BY ") + (pkCount == 1 ? quoted(pk) : QStringLiteral("rowid"));
+        m_tableSelect = sql;
+        const bool byKey = stored && pkCount == 1 && !m_master && m_keyField.compare(pk, Qt::CaseInsensitive) == 0;
+        m_storedTable = byKey ? table : QString();
+        m_rowSelectSql = byKey ? QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                                     quoted(table) + QStringLiteral(" WHERE ") + quoted(pk) + QStringLiteral(" = ?")
+                               : QString();
     } else {
+        m_storedTable.clear();
+        m_rowSelectSql.clear();
         sql = m_sql;
         // A query may place the link parameter itself (where a filter outside would not reach).
         if (m_master && !m_sql.contains(QLatin1String(":__LINK")))
@@ -301,8 +316,137 @@ void Dataset::buildFields(Statement& st)
     m_lookupCache.resize(m_fields.size());
 }
 
+// The keys and order columns of every row; false when the rows are to be read whole.
+bool Dataset::loadKeyRows()
+{
+    m_allInKeyOrder = true;
+    m_columnsRead.clear();
+    m_rowSelect.reset();
+    if (!m_rowsWhenUsed || m_storedTable.isEmpty() || m_filter)
+        return false;
+    Statement& full = *m_select;
+    full.reset();
+    if (m_fields.empty())
+        buildFields(full); // the columns come from the statement, unstepped
+    const int key = keyFieldIndex();
+    if (key < 0 || m_fields[static_cast<size_t>(key)].storeIndex < 0)
+        return false;
+    const int keyColumn = m_fields[static_cast<size_t>(key)].storeIndex;
+    std::vector<int> columns{keyColumn};
+    // Rows read in the order of numeric order columns (the parcels' block and parcel numbers,
+    // through their index) come sorted already, ties in key order as a stable sort leaves them.
+    QStringList order;
+    bool numeric = true;
+    for (const QString& part : m_indexFieldNames.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
+        const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const int f = words.isEmpty() ? -1 : fieldIndex(words.first());
+        if (f < 0 || m_fields[static_cast<size_t>(f)].storeIndex < 0)
+            return false; // an order on a looked-up or unknown field: read whole (and refused there)
+        const Field& field = m_fields[static_cast<size_t>(f)];
+        numeric = numeric && (field.type == ValueType::Integer || field.type == ValueType::Double);
+        const bool desc = words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        order << quoted(field.name) + (desc ? QStringLiteral(" DESC") : QString());
+        if (std::find(columns.begin(), columns.end(), field.storeIndex) == columns.end())
+            columns.push_back(field.storeIndex);
+    }
+    QStringList names;
+    for (int c : columns)
+        names << quoted(m_fields[static_cast<size_t>(c)].name);
+    if (!numeric)
+        order.clear();
+    order << names.first();
+    m_allInKeyOrder = order.size() == 1;
+    m_readOrder = m_indexFieldNames;
+    Statement st(*m_conn, QStringLiteral("SELECT ") + names.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                              quoted(m_storedTable) + QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(',')));
+    m_rowSelect = std::make_unique<Statement>(*m_conn, m_rowSelectSql);
+    m_columnsRead.assign(static_cast<size_t>(m_storeWidth), false);
+    m_heldAt.assign(static_cast<size_t>(m_storeWidth), -1);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        m_columnsRead[static_cast<size_t>(columns[i])] = true;
+        m_heldAt[static_cast<size_t>(columns[i])] = static_cast<int>(i);
+    }
+    m_all.clear();
+    while (st.step()) {
+        auto row = std::make_shared<Row>();
+        row->values.reserve(static_cast<qsizetype>(columns.size()));
+        row->partial = true;
+        for (size_t i = 0; i < columns.size(); ++i)
+            row->values.append(toFieldType(st.value(static_cast<int>(i)), m_fields[static_cast<size_t>(columns[i])].type));
+        m_all.push_back(std::move(row));
+    }
+    return true;
+}
+
+const QVariant& Dataset::heldValue(const Row& row, int column) const
+{
+    return row.partial ? row.values[m_heldAt[static_cast<size_t>(column)]] : row.values[column];
+}
+
+// The rest of one row, by its key. A row gone from the table meanwhile keeps its key alone.
+void Dataset::readRow(const RowPtr& row) const
+{
+    if (!row->partial)
+        return;
+    const int key = m_fields[static_cast<size_t>(keyFieldIndex())].storeIndex;
+    const QVariant id = heldValue(*row, key);
+    QVariantList values;
+    values.reserve(m_storeWidth);
+    Statement& st = *m_rowSelect;
+    st.reset();
+    st.bind(1, id);
+    const bool found = st.step();
+    for (int i = 0; i < m_storeWidth; ++i)
+        values.append(i == key ? id : found ? toFieldType(st.value(i), m_fields[static_cast<size_t>(i)].type) : QVariant());
+    st.reset();
+    row->values = std::move(values);
+    row->partial = false;
+}
+
+// Every row still holding its key alone is read, in one pass over the table.
+void Dataset::readWholeRows() const
+{
+    if (m_columnsRead.empty())
+        return;
+    const int key = m_fields[static_cast<size_t>(keyFieldIndex())].storeIndex;
+    QHash<QString, RowPtr> partial;
+    for (const RowPtr& r : m_all)
+        if (r->partial)
+            partial.insert(keyText(heldValue(*r, key)), r);
+    const auto whole = [this, key](Row& r, Statement* st) {
+        QVariantList values;
+        values.reserve(m_storeWidth);
+        const QVariant id = heldValue(r, key);
+        for (int i = 0; i < m_storeWidth; ++i)
+            values.append(i == key ? id : st ? toFieldType(st->value(i), m_fields[static_cast<size_t>(i)].type) : QVariant());
+        r.values = std::move(values);
+        r.partial = false;
+    };
+    if (!partial.isEmpty()) {
+        Statement st(*m_conn, m_tableSelect);
+        while (st.step()) {
+            const auto it = partial.constFind(keyText(toFieldType(st.value(key), m_fields[static_cast<size_t>(key)].type)));
+            if (it != partial.constEnd() && (*it)->partial)
+                whole(**it, &st);
+        }
+        for (const RowPtr& r : std::as_const(partial))
+            if (r->partial)
+                whole(*r, nullptr); // gone from the table meanwhile: its key alone
+    }
+    m_columnsRead.clear();
+    m_rowSelect.reset();
+}
+
+bool Dataset::columnRead(int field) const
+{
+    const int c = m_fields[static_cast<size_t>(field)].storeIndex;
+    return m_columnsRead.empty() || (c >= 0 && m_columnsRead[static_cast<size_t>(c)]);
+}
+
 void Dataset::loadRows()
 {
+    if (loadKeyRows())
+        return;
     Statement& st = *m_select;
     st.reset();
     st.clearBindings();
@@ -346,6 +490,8 @@ void Dataset::openOnUse()
     prepareSelect();
     m_select.reset();
     m_openOnUse = true;
+    // Whatever was looked up in it while closed is looked up again.
+    emit lookupsChanged();
 }
 
 void Dataset::openOnFirstUse()
@@ -360,6 +506,7 @@ void Dataset::openOnFirstUse()
 void Dataset::open()
 {
     m_openOnUse = false;
+    m_keyLookups.clear();
     if (isLoaded())
         return;
     beforeOpen(*this);
@@ -373,6 +520,8 @@ void Dataset::open()
         applySortAndFilter();
     } catch (...) {
         m_select.reset();
+        m_rowSelect.reset();
+        m_columnsRead.clear();
         m_all.clear();
         m_view.clear();
         m_fields.clear();
@@ -392,15 +541,23 @@ void Dataset::open()
 
 void Dataset::close()
 {
+    const bool waiting = m_openOnUse;
     m_openOnUse = false;
-    if (!isLoaded())
+    // Values looked up in it one key at a time are forgotten with it.
+    m_keyLookups.clear();
+    if (!isLoaded()) {
+        if (waiting)
+            emit lookupsChanged();
         return;
+    }
     emit aboutToReset();
     m_editRow.reset();
     m_buffer.clear();
     m_all.clear();
     m_view.clear();
     m_select.reset();
+    m_rowSelect.reset();
+    m_columnsRead.clear();
     m_current = -1;
     m_bof = m_eof = true;
     m_state = DatasetState::Inactive;
@@ -411,8 +568,14 @@ void Dataset::close()
 
 void Dataset::refresh()
 {
-    if (!isLoaded()) // not read yet (or closed): its first read is fresh anyway
+    if (!isLoaded()) { // not read yet (or closed): its first read is fresh anyway
+        // What was looked up in it one key at a time is looked up again.
+        if (m_openOnUse && !m_keyLookups.empty()) {
+            m_keyLookups.clear();
+            emit lookupsChanged();
+        }
         return;
+    }
     if (isEditing() && !checkBrowseMode())
         return;
     const int k = keyFieldIndex();
@@ -592,6 +755,7 @@ const QHash<QString, QVariant>& Dataset::lookupMap(int field) const
     if (ld && ld->isActive()) {
         const int kf = ld->fieldIndex(f.lookupKeyField);
         const int rf = ld->fieldIndex(f.lookupResultField);
+        ld->readWholeRows();
         if (kf >= 0 && rf >= 0) {
             // The result may itself be a looked-up or calculated field, so it is read by row.
             const bool plain = ld->m_fields[static_cast<size_t>(rf)].storeIndex >= 0;
@@ -608,12 +772,106 @@ const QHash<QString, QVariant>& Dataset::lookupMap(int field) const
     return *m_lookupCache[at];
 }
 
+bool Dataset::lookUpUnread(const QString& keyField, const QVariant& key, const QString& resultField, QVariant& result) const
+{
+    if (!m_openOnUse || m_master || m_filter)
+        return false;
+    qlonglong id = 0;
+    switch (key.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        id = key.toLongLong();
+        break;
+    case QMetaType::Double: {
+        const double d = key.toDouble();
+        if (d != static_cast<double>(static_cast<qlonglong>(d)))
+            return false;
+        id = static_cast<qlonglong>(d);
+        break;
+    }
+    case QMetaType::QString: { // a key as a combo box holds it
+        bool ok = false;
+        id = key.toString().toLongLong(&ok);
+        if (!ok)
+            return false;
+        break;
+    }
+    default:
+        return false;
+    }
+    const QString& source = isQuery() ? m_sql : m_tableSelect;
+    if (source.isEmpty())
+        return false;
+    for (const Field& x : m_extraFields)
+        if (x.name.compare(resultField, Qt::CaseInsensitive) == 0)
+            return false;
+    auto& kl = m_keyLookups[keyField.toUpper() + QLatin1Char('\n') + resultField.toUpper()];
+    if (!kl || kl->source != source) {
+        kl = std::make_unique<KeyLookup>();
+        kl->source = source;
+        try {
+            kl->statement = std::make_unique<Statement>(*m_conn, QStringLiteral("SELECT * FROM (") + source +
+                                                                     QStringLiteral(") WHERE ") + quoted(keyField) +
+                                                                     QStringLiteral(" = :__KEY LIMIT 2"));
+            int keyColumn = -1;
+            for (int i = 0; i < kl->statement->columnCount(); ++i) {
+                const QString name = kl->statement->columnName(i);
+                if (keyColumn < 0 && name.compare(keyField, Qt::CaseInsensitive) == 0)
+                    keyColumn = i;
+                if (kl->resultColumn < 0 && name.compare(resultField, Qt::CaseInsensitive) == 0)
+                    kl->resultColumn = i;
+            }
+            kl->unusable = keyColumn < 0 || kl->resultColumn < 0 ||
+                           typeFromDecl(kl->statement->columnDeclType(keyColumn)) != ValueType::Integer;
+            if (!kl->unusable)
+                kl->resultType = typeFromDecl(kl->statement->columnDeclType(kl->resultColumn));
+        } catch (const DbError&) {
+            kl->unusable = true;
+        }
+    }
+    if (kl->unusable)
+        return false;
+    if (const auto it = kl->found.constFind(id); it != kl->found.constEnd()) {
+        result = *it;
+        return true;
+    }
+    Statement& st = *kl->statement;
+    st.reset();
+    st.clearBindings();
+    for (int i = 1; i <= st.parameterCount(); ++i) {
+        const QString pname = st.parameterName(i);
+        if (pname == QLatin1String(":__KEY"))
+            st.bind(i, id);
+        else if (!pname.isEmpty())
+            st.bind(i, m_params.value(pname.mid(1).toUpper()));
+    }
+    int rows = 0;
+    QVariant v;
+    while (rows < 2 && st.step()) {
+        if (++rows == 1)
+            v = toFieldType(st.value(kl->resultColumn), kl->resultType);
+    }
+    st.reset();
+    if (rows > 1) {
+        kl->unusable = true;
+        return false;
+    }
+    kl->found.insert(id, v);
+    result = v;
+    return true;
+}
+
 QVariant Dataset::storedValue(const RowPtr& row, int field) const
 {
     const Field& f = m_fields[static_cast<size_t>(field)];
     if (f.storeIndex >= 0) {
         if (row == m_editRow && isEditing())
             return m_buffer[f.storeIndex];
+        if (row->partial) {
+            if (m_columnsRead[static_cast<size_t>(f.storeIndex)])
+                return heldValue(*row, f.storeIndex);
+            readRow(row);
+        }
         return row->values[f.storeIndex];
     }
     return QVariant(); // lookup and calculated fields need the visible row; see value()
@@ -636,6 +894,8 @@ QVariant Dataset::value(int row, int field) const
         const QVariant key = value(row, kf);
         if (key.isNull() || !key.isValid())
             return QVariant();
+        if (QVariant found; f.lookupDataset && f.lookupDataset->lookUpUnread(f.lookupKeyField, key, f.lookupResultField, found))
+            return found;
         return lookupMap(field).value(keyText(key));
     }
     case FieldKind::Calculated:

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,7 @@ public:
     QString keyField() const;
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const;
-    void clearParams() { m_params.clear(); }
+    void clearParams();
     // The detail column is filled from the master's column on a new row; the rows shown are those
     // whose detail column equals the master's current value.
     void setMasterLink(Dataset* master, const QString& detailField, const QString& masterField);
@@ -91,6 +92,12 @@ public:
     const QString& masterField() const { return m_masterField; }
     // "ADA,PARSEL", "SOYAD ASC,AD DESC": applied at once when open, and after every reload.
     void setIndexFieldNames(const QString& fields);
+    // A large table (the parcels of a whole area) is read on open as its keys and the columns of
+    // its order alone; the other values of a row are read when the row is first used, and those
+    // of every row at once where all are needed (a filter, a search or an order on another
+    // column, a lookup through it). A table without a single-column key, a detail and a query
+    // are read whole as ever.
+    void setRowsReadWhenUsed(bool on) { m_rowsWhenUsed = on; }
     const QString& indexFieldNames() const { return m_indexFieldNames; }
     // Moves one row (a row just posted) to its place in the order without sorting every row
     // again; the current row follows it.
@@ -196,6 +203,13 @@ public:
     // Posts a pending edit; false when it could not be posted (refused or failed).
     bool checkBrowseMode();
 
+    // The value of resultField in the row whose keyField holds key, found without reading the rows
+    // while the dataset waits for its first use (a lookup shows a few persons out of every person
+    // of the area). Only an integer key column of its own statement is looked up so; false when
+    // the answer needs the rows read: the dataset is read, filtered or linked to a master, the
+    // result is one it works out itself, or the key is in more than one row.
+    bool lookUpUnread(const QString& keyField, const QVariant& key, const QString& resultField, QVariant& result) const;
+
     bool locate(const QStringList& fields, const QVariantList& values, LocateOptions options = {});
     bool locate(const QString& field, const QVariant& value, LocateOptions options = {});
     // The visible row that matches, or -1; does not move.
@@ -247,6 +261,11 @@ private:
     void buildFields(Statement& st);
     void prepareSelect();
     void loadRows();
+    bool loadKeyRows();
+    void readRow(const RowPtr& row) const;
+    void readWholeRows() const;
+    bool orderColumnsRead() const;
+    bool columnRead(int field) const;
     void applySortAndFilter();
     void setCurrent(int row, bool fireScroll);
     void setState(DatasetState state);
@@ -254,6 +273,7 @@ private:
     bool detailsToBrowse();
     QVariant storedValue(const RowPtr& row, int field) const;
     const QHash<QString, QVariant>& lookupMap(int field) const;
+    void dropLookupCaches();
     int keyFieldIndex() const;
     void writeInsert();
     void writeUpdate();
@@ -294,6 +314,22 @@ private:
     std::vector<bool> m_modified;
 
     mutable std::vector<std::unique_ptr<QHash<QString, QVariant>>> m_lookupCache; // per field
+    // Values found one key at a time while the rows are not read yet (by key and result field).
+    struct KeyLookup;
+    mutable std::map<QString, std::unique_ptr<KeyLookup>> m_keyLookups;
+    QString m_tableSelect; // the statement a table dataset reads its rows with
+    // Rows read when used: the stored table, the statement of one row by its key, and which
+    // stored columns every row holds (empty when the rows are read whole).
+    bool m_rowsWhenUsed = false;
+    QString m_storedTable;
+    QString m_rowSelectSql;
+    mutable std::unique_ptr<Statement> m_rowSelect;
+    mutable std::vector<bool> m_columnsRead;
+    std::vector<int> m_heldAt; // per stored column, its place in a row read in part (-1: not read)
+    bool m_allInKeyOrder = true; // false while the rows are held in the order they were read in
+    QString m_readOrder;         // that order
+    void putAllInKeyOrder();
+    const QVariant& heldValue(const Row& row, int column) const;
 };
 
 } // namespace orv::db

@@ -33,6 +33,7 @@ bool Dataset::edit()
     if (!beforeEdit(*this))
         return false;
     m_editRow = m_view[static_cast<size_t>(m_current)];
+    readRow(m_editRow);
     m_buffer = m_editRow->values;
     m_oldValues = m_buffer;
     m_modified.assign(static_cast<size_t>(m_storeWidth), false);

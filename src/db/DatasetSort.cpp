@@ -172,8 +172,31 @@ void Dataset::placeRow(int row)
     emit currentChanged(m_current);
 }
 
+bool Dataset::orderColumnsRead() const
+{
+    for (const SortField& f : sortFields(*this, m_indexFieldNames))
+        if (m_fields[static_cast<size_t>(f.field)].kind != FieldKind::Data || !columnRead(f.field))
+            return false;
+    return true;
+}
+
+void Dataset::putAllInKeyOrder()
+{
+    const int key = m_fields[static_cast<size_t>(keyFieldIndex())].storeIndex;
+    std::stable_sort(m_all.begin(), m_all.end(),
+                     [this, key](const RowPtr& a, const RowPtr& b) { return compareValues(heldValue(*a, key), heldValue(*b, key)) < 0; });
+    m_allInKeyOrder = true;
+}
+
 void Dataset::applySortAndFilter()
 {
+    // A filter or an order on a column not read yet needs every row whole.
+    if (!m_columnsRead.empty() && (m_filter || !orderColumnsRead()))
+        readWholeRows();
+    // Rows held in the order they were read in serve that order alone; otherwise they are taken
+    // in key order, as a table is read.
+    if (!m_allInKeyOrder && (m_filter || m_indexFieldNames != m_readOrder))
+        putAllInKeyOrder();
     m_view.clear();
     m_view.reserve(m_all.size());
     if (m_filter) {
@@ -196,9 +219,23 @@ void Dataset::applySortAndFilter()
     const size_t n = m_view.size();
     const size_t nf = sf.size();
     std::vector<Cell> keys(n * nf);
-    for (size_t r = 0; r < n; ++r)
-        for (size_t k = 0; k < nf; ++k)
-            keys[r * nf + k] = cellOf(value(static_cast<int>(r), sf[k].field));
+    const auto computeKeys = [&] {
+        for (size_t r = 0; r < n; ++r)
+            for (size_t k = 0; k < nf; ++k)
+                keys[r * nf + k] = cellOf(value(static_cast<int>(r), sf[k].field));
+    };
+    computeKeys();
+    // Rows that come in order (read so) stay as they are.
+    bool inOrder = true;
+    for (size_t r = 1; r < n && inOrder; ++r)
+        inOrder = compareKeys(sf, &keys[(r - 1) * nf], &keys[r * nf]) <= 0;
+    if (inOrder)
+        return;
+    if (!m_allInKeyOrder) { // ties keep key order, whatever order the rows were read in
+        putAllInKeyOrder();
+        m_view = m_all;
+        computeKeys();
+    }
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
@@ -264,6 +301,10 @@ int Dataset::findRow(const QStringList& fields, const QVariantList& values, Loca
     }
     if (values.size() != static_cast<qsizetype>(idx.size()))
         return -1;
+    // A search on a column not read yet reads every row in one pass, not one row at a time.
+    for (int i : idx)
+        if (m_fields[static_cast<size_t>(i)].kind != FieldKind::Data || !columnRead(i))
+            readWholeRows();
     for (int r = 0; r < recordCount(); ++r)
         if (matches(r, idx, values, options))
             return r;
@@ -298,6 +339,7 @@ std::vector<std::pair<QVariant, QString>> Dataset::lookupChoices(int field) cons
         return out;
     const int kf = ld->fieldIndex(f.lookupKeyField);
     const int rf = ld->fieldIndex(f.lookupResultField);
+    ld->readWholeRows();
     if (kf < 0 || rf < 0)
         return out;
     out.reserve(static_cast<size_t>(ld->recordCount()));

@@ -42,7 +42,7 @@ DatasetTableModel::DatasetTableModel(Dataset* dataset, QObject* parent) : QAbstr
         emit footersChanged();
     });
     connect(m_ds, &Dataset::lookupsChanged, this, [this] {
-        if (rowCount() > 0 && columnCount() > 0)
+        if (m_ds && m_ds->isLoaded() && rowCount() > 0 && columnCount() > 0)
             emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     });
 }

@@ -312,20 +312,29 @@ DbLookupCombo::DbLookupCombo(Dataset* dataset, const QString& keyField, Dataset*
     setMinimumContentsLength(16);
     reloadItems();
     makeSearchable(this);
-    m_link = new DbFieldLink(this, dataset, keyField, [this] {
-        const QVariant key = m_link->value();
-        if (m_model)
-            setCurrentIndex(m_model->rowOf(key));
-        else
-            setCurrentIndex(key.isNull() || !key.isValid() ? 0 : std::max(findData(key.toString()), 0));
-        setEnabled(m_link->editable());
-    });
+    lineEdit()->installEventFilter(this);
+    m_link = new DbFieldLink(this, dataset, keyField, [this] { showCurrent(); });
     connect(this, &QComboBox::activated, this, [this](int index) {
         const QVariant key = itemData(index);
         m_link->write(index <= 0 || !key.isValid() ? QVariant() : key);
     });
-    if (m_list)
-        connect(m_list, &Dataset::reset, this, [this] { m_link->refreshNow(); });
+    if (m_list) {
+        connect(m_list, &Dataset::reset, this, [this] {
+            if (m_loadingList)
+                return;
+            if (!m_listShown) {
+                if (m_list && m_list->isLoaded())
+                    loadList(); // read by someone else
+                return;
+            }
+            m_link->refreshNow();
+        });
+        // A list closed or refreshed before it was read: its texts are looked up again.
+        connect(m_list, &Dataset::lookupsChanged, this, [this] {
+            if (!m_listShown)
+                m_link->refreshNow();
+        });
+    }
     m_link->refreshNow();
 }
 
@@ -333,14 +342,119 @@ void DbLookupCombo::reloadItems()
 {
     // The rows are read in place through the list's shared model; only an absent list needs items.
     const QSignalBlocker block(this);
-    m_model = LookupListModel::shared(m_list, m_listKey, m_listText);
+    m_model = LookupListModel::shared(m_list, m_listKey, m_listText, false);
     if (m_model) {
+        // A list not read yet stays so until the box is first used: until then it holds the
+        // current choice alone, looked up by its key.
+        if (!m_list->isLoaded() && m_list->isActive()) {
+            m_listShown = false;
+            if (model() == m_model)
+                setModel(new QStandardItemModel(this));
+            clear();
+            addItem(QString(), QVariant());
+            return;
+        }
+        m_listShown = true;
         if (model() != m_model)
-            setModel(m_model);
+            showList();
         return;
     }
     clear();
     addItem(QString(), QVariant());
+}
+
+void DbLookupCombo::loadList()
+{
+    if (m_listShown || !m_model || m_loadingList)
+        return;
+    // Read before any view asks the model for its rows.
+    m_loadingList = true;
+    if (m_list)
+        m_list->recordCount();
+    m_loadingList = false;
+    m_listShown = true;
+    {
+        const QSignalBlocker block(this);
+        showList();
+    }
+    m_link->refreshNow();
+}
+
+void DbLookupCombo::showList()
+{
+    // Giving the box a model gives its completer the bare list (and drops the completer's own
+    // model): the suggestions' filter is kept aside and put back over the list.
+    QCompleter* c = completer();
+    auto* filter = c ? c->findChild<TurkishContainsFilter*>() : nullptr;
+    if (filter)
+        filter->setParent(this);
+    setModel(m_model);
+    if (filter) {
+        filter->setSourceModel(m_model);
+        c->setModel(filter);
+        filter->setParent(c);
+    }
+}
+
+void DbLookupCombo::showCurrent()
+{
+    const QVariant key = m_link->value();
+    const bool none = key.isNull() || !key.isValid();
+    if (m_model && !m_listShown) {
+        QVariant text;
+        // A closed list shows nothing until it is opened again.
+        if (none || !m_list->isActive() || m_list->lookUpUnread(m_listKey, key, m_listText, text)) {
+            const QSignalBlocker block(this);
+            while (count() > 1)
+                removeItem(count() - 1);
+            const bool shown = !none && m_list->isActive();
+            if (shown)
+                addItem(text.toString(), key.toString());
+            setCurrentIndex(shown ? 1 : 0);
+            setEnabled(m_link->editable());
+            return;
+        }
+        loadList(); // the choice cannot be found alone: the list is read
+        return;
+    }
+    if (m_model)
+        setCurrentIndex(m_model->rowOf(key));
+    else
+        setCurrentIndex(none ? 0 : std::max(findData(key.toString()), 0));
+    setEnabled(m_link->editable());
+}
+
+void DbLookupCombo::showPopup()
+{
+    loadList();
+    QComboBox::showPopup();
+}
+
+bool DbLookupCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first focus, key or click on the box reads the list it chooses from.
+    if (watched == lineEdit() && !m_listShown &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress))
+        loadList();
+    return QComboBox::eventFilter(watched, event);
+}
+
+void DbLookupCombo::focusInEvent(QFocusEvent* event)
+{
+    loadList();
+    QComboBox::focusInEvent(event);
+}
+
+void DbLookupCombo::wheelEvent(QWheelEvent* event)
+{
+    loadList();
+    QComboBox::wheelEvent(event);
+}
+
+void DbLookupCombo::keyPressEvent(QKeyEvent* event)
+{
+    loadList();
+    QComboBox::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- dates

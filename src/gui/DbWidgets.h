@@ -91,13 +91,27 @@ public:
                   const QString& listTextField, QWidget* parent = nullptr);
     DbFieldLink& link() { return *m_link; }
     void reloadItems();
+    // Puts the whole list in the box: on its first focus, key, click or opening, and when the
+    // list is read by anyone. Until then a list not read yet is not read for the box.
+    void loadList();
+
+protected:
+    void showPopup() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void showList();
+    void showCurrent();
     DbFieldLink* m_link;
     QPointer<db::Dataset> m_list;
     QPointer<LookupListModel> m_model;
     QString m_listKey;
     QString m_listText;
+    bool m_listShown = true;
+    bool m_loadingList = false;
 };
 
 // A date typed as dd/MM/yyyy (two-digit years from 1950) with a calendar to pick from.

@@ -6,10 +6,12 @@ namespace orv::gui {
 
 using db::Dataset;
 
-LookupListModel* LookupListModel::shared(Dataset* list, const QString& keyField, const QString& textField)
+LookupListModel* LookupListModel::shared(Dataset* list, const QString& keyField, const QString& textField, bool read)
 {
     if (!list)
         return nullptr;
+    if (read && list->isActive())
+        list->recordCount();
     const QString name = QStringLiteral("lookup:%1:%2").arg(keyField.toUpper(), textField.toUpper());
     if (auto* m = list->findChild<LookupListModel*>(name, Qt::FindDirectChildrenOnly))
         return m;
@@ -45,13 +47,18 @@ LookupListModel::LookupListModel(Dataset* list, const QString& keyField, const Q
             emit dataChanged(index(row + 1), index(row + 1));
     });
     connect(list, &Dataset::lookupsChanged, this, [this] {
-        if (rowCount() > 1)
+        if (m_list && m_list->isLoaded() && rowCount() > 1)
             emit dataChanged(index(1), index(rowCount() - 1));
     });
 }
 
 void LookupListModel::bindFields()
 {
+    // A list not read yet is bound when it is read (its reset), not read for the binding.
+    if (m_list && !m_list->isLoaded()) {
+        m_key = m_text = m_name = m_father = m_tc = -1;
+        return;
+    }
     m_key = m_list ? m_list->fieldIndex(m_keyName) : -1;
     m_text = m_list ? m_list->fieldIndex(m_textName) : -1;
     m_name = m_list ? m_list->fieldIndex(QStringLiteral("ADSOYAD")) : -1;

@@ -23,7 +23,9 @@ class LookupListModel : public QAbstractListModel {
 public:
     static constexpr int ChoiceTextRole = Qt::UserRole + 10;
 
-    static LookupListModel* shared(db::Dataset* list, const QString& keyField, const QString& textField);
+    // The list is read first (before a view asks for its rows), unless the caller reads it itself
+    // when it needs the rows.
+    static LookupListModel* shared(db::Dataset* list, const QString& keyField, const QString& textField, bool read = true);
 
     // The model row of a key; 0 (the empty choice) when the key is null or not in the list.
     int rowOf(const QVariant& key) const;

@@ -199,10 +199,11 @@ TEST_F(DataModuleFixture, DatasetsReadTheirRowsOnFirstUse)
     // The share codes excepted: their opening checks every share value.
     for (const Dataset* d : dm.datasets())
         EXPECT_EQ(d->isLoaded(), d == &dm.Kod_Pay()) << d->name().toStdString();
-    // An owner read through its parcel and its person's name through the pick-list.
+    // An owner read through its parcel; its person's name is found in the pick-list by its key,
+    // without reading every person.
     EXPECT_EQ(dm.Malik().value(QStringLiteral("MALIKAD")).toString(), QStringLiteral("Ömer Işık Ali 1950"));
     EXPECT_TRUE(dm.Parsel().isLoaded());
-    EXPECT_TRUE(dm.KisiSec().isLoaded());
+    EXPECT_FALSE(dm.KisiSec().isLoaded());
     EXPECT_FALSE(dm.ds(QStringLiteral("Liste_Hisse")).isLoaded());
     EXPECT_FALSE(dm.ds(QStringLiteral("RPTAPUTEK")).isLoaded());
 }

@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace orv::db;
@@ -486,6 +487,71 @@ TEST_F(DatasetFixture, OpenOnUseDetailReadsItsMasterFirst)
     EXPECT_EQ(column(*malik, QStringLiteral("KISI_ID")), (QStringList{QStringLiteral("3")}));
 }
 
+// A table read as its keys and order columns, the rest of a row when used, gives what a whole
+// read gives: the same rows in the same order (ties in key order, a text in a number column
+// sorted the Turkish way), the same values, searches, filters, other orders, edits.
+TEST_F(DatasetFixture, RowsReadWhenUsedGiveWhatAWholeReadGives)
+{
+    conn.execScript(QStringLiteral(
+        "INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM, NITELIK) VALUES (101, 1, 5, 1), (NULL, 3, 6, 2), ('ç', 1, 7, 1), ('d', 1, 8, 1);"));
+    Dataset whole(conn, QStringLiteral("Tam"));
+    whole.setTableName(QStringLiteral("PARSEL"));
+    const auto rows = [this](Dataset& d) {
+        QStringList out;
+        for (int r = 0; r < d.recordCount(); ++r) {
+            QStringList cells;
+            for (int f = 0; f < d.fieldCount(); ++f)
+                cells << d.value(r, f).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const std::vector<std::pair<const char*, std::function<void(Dataset&)>>> steps = {
+        {"opened in order", [](Dataset&) {}},
+        {"another order", [](Dataset& d) { d.setIndexFieldNames(QStringLiteral("YUZOLCUM DESC")); }},
+        {"no order", [](Dataset& d) { d.setIndexFieldNames(QString()); }},
+        {"filtered", [](Dataset& d) { d.setFilter([](const Dataset& x, int r) { return x.value(r, QStringLiteral("NITELIK")).toInt() == 1; }); }},
+        {"unfiltered, ordered again", [](Dataset& d) {
+             d.clearFilter();
+             d.setIndexFieldNames(QStringLiteral("ADA,PARSEL"));
+         }},
+        {"found by a column not read", [](Dataset& d) { EXPECT_TRUE(d.locate(QStringLiteral("YUZOLCUM"), 7)); }},
+        {"edited", [](Dataset& d) {
+             EXPECT_TRUE(d.setValue(QStringLiteral("YUZOLCUM"), 70));
+             EXPECT_EQ(d.post(), PostResult::Posted);
+         }},
+        {"refreshed", [](Dataset& d) { d.refresh(); }},
+    };
+    for (const bool whenUsed : {true, false}) {
+        Dataset& d = whenUsed ? *parsel : whole;
+        d.setRowsReadWhenUsed(whenUsed);
+        d.setIndexFieldNames(QStringLiteral("ADA,PARSEL"));
+        d.open();
+    }
+    for (const auto& [what, step] : steps) {
+        step(*parsel);
+        step(whole);
+        EXPECT_EQ(rows(*parsel), rows(whole)) << what;
+        EXPECT_EQ(parsel->currentRow(), whole.currentRow()) << what;
+    }
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT YUZOLCUM FROM PARSEL WHERE ADA = 'ç'")).toDouble(), 70.0);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT NITELIK FROM PARSEL WHERE ADA = 'ç'")).toInt(), 1);
+}
+
+TEST_F(DatasetFixture, RowsReadWhenUsedKeepAParcelDeletedMeanwhileByItsKeyAlone)
+{
+    parsel->setRowsReadWhenUsed(true);
+    parsel->setIndexFieldNames(QStringLiteral("ADA,PARSEL"));
+    parsel->open();
+    EXPECT_EQ(column(*parsel, QStringLiteral("ID")), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+    conn.execute(QStringLiteral("DELETE FROM PARSEL WHERE ID = 2"));
+    EXPECT_EQ(parsel->value(1, QStringLiteral("ID")).toInt(), 2);
+    EXPECT_EQ(parsel->value(1, QStringLiteral("PARSEL")).toInt(), 1); // read with the order
+    EXPECT_TRUE(parsel->value(1, QStringLiteral("YUZOLCUM")).isNull());
+    parsel->refresh();
+    EXPECT_EQ(column(*parsel, QStringLiteral("ID")), (QStringList{QStringLiteral("3"), QStringLiteral("1")}));
+}
+
 TEST_F(DatasetFixture, OpenOnUseDetailWaitsWhileItsMasterMoves)
 {
     parsel->open();
@@ -495,7 +561,7 @@ TEST_F(DatasetFixture, OpenOnUseDetailWaitsWhileItsMasterMoves)
     EXPECT_EQ(column(*malik, QStringLiteral("KISI_ID")), (QStringList{QStringLiteral("4")}));
 }
 
-TEST_F(DatasetFixture, OpenOnUseLookupListIsReadForItsTexts)
+TEST_F(DatasetFixture, OpenOnUseLookupListAnswersByKeyUntilItIsRead)
 {
     Dataset nitelik(conn, QStringLiteral("Kod_Nitelik"));
     nitelik.setTableName(QStringLiteral("KOD_NITELIK"));
@@ -503,10 +569,49 @@ TEST_F(DatasetFixture, OpenOnUseLookupListIsReadForItsTexts)
                            QStringLiteral("ADI"));
     nitelik.openOnUse();
     parsel->open();
-    EXPECT_FALSE(nitelik.isLoaded());
+    // A few texts do not read the list.
     EXPECT_EQ(parsel->value(QStringLiteral("NITELIKAD")).toString(), QStringLiteral("Tarla"));
-    EXPECT_TRUE(nitelik.isLoaded());
+    EXPECT_EQ(parsel->value(1, QStringLiteral("NITELIKAD")).toString(), QStringLiteral("Bağ"));
+    EXPECT_TRUE(parsel->value(2, QStringLiteral("NITELIKAD")).isNull()); // no key
+    EXPECT_FALSE(nitelik.isLoaded());
+    // Refreshed while unread, the list is asked again; read, it answers as before.
+    conn.execute(QStringLiteral("UPDATE KOD_NITELIK SET ADI = 'Bahçe' WHERE ID = 1"));
+    nitelik.refresh();
+    EXPECT_EQ(parsel->value(QStringLiteral("NITELIKAD")).toString(), QStringLiteral("Bahçe"));
+    EXPECT_FALSE(nitelik.isLoaded());
+    EXPECT_EQ(nitelik.recordCount(), 2);
+    EXPECT_EQ(parsel->value(1, QStringLiteral("NITELIKAD")).toString(), QStringLiteral("Bağ"));
     parsel->close();
+}
+
+TEST_F(DatasetFixture, OpenOnUseLookupListIsReadWhereOneKeyCannotAnswer)
+{
+    // A key found in two rows takes the first row in the list's order, as the read list gives it;
+    // a filtered list and a list keyed by text are read too.
+    const struct {
+        const char* sql;
+        const char* key;
+        const char* result;
+        bool filtered;
+        const char* expected;
+    } cases[] = {
+        {"SELECT PARSEL_ID, KISI_ID FROM MALIK", "PARSEL_ID", "KISI_ID", false, "1"},
+        {"SELECT ID, ADI FROM KOD_NITELIK", "ID", "ADI", true, ""},
+        {"SELECT CAST(ID AS TEXT) AS ID, ADI FROM KOD_NITELIK", "ID", "ADI", false, "Tarla"},
+    };
+    for (const auto& c : cases) {
+        Dataset list(conn, QStringLiteral("Liste"));
+        list.setSql(QString::fromUtf8(c.sql));
+        if (c.filtered)
+            list.setFilter([](const Dataset& d, int row) { return d.value(row, QStringLiteral("ID")).toInt() != 1; });
+        Dataset p(conn, QStringLiteral("P"));
+        p.setTableName(QStringLiteral("PARSEL"));
+        p.addLookupField(QStringLiteral("BULUNAN"), QStringLiteral("ID"), &list, QString::fromUtf8(c.key), QString::fromUtf8(c.result));
+        list.openOnUse();
+        p.open();
+        EXPECT_EQ(p.value(QStringLiteral("BULUNAN")).toString(), QString::fromUtf8(c.expected)) << c.sql;
+        EXPECT_TRUE(list.isLoaded()) << c.sql;
+    }
 }
 
 TEST_F(DatasetFixture, OpenOnUseReportsAMissingTableAtOnceAndCloseForgetsIt)

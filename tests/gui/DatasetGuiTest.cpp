@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace orv::db;
@@ -209,6 +210,44 @@ TEST_F(GuiFixture, LookupComboStoresTheKeyAndSearchesInTurkish)
     emit combo.activated(i);
     EXPECT_EQ(malik->value(QStringLiteral("KISI_ID")).toInt(), 2);
     EXPECT_TRUE(combo.isEditable());
+}
+
+// A combo over a list not read yet shows its choice without reading the list; its first use
+// (focus, a key, a click, the list opened) reads it, and from then on it picks and searches.
+TEST_F(GuiFixture, LookupComboReadsAnUnreadListOnItsFirstUse)
+{
+    Dataset list(conn, QStringLiteral("KisiSec"));
+    list.setSql(QStringLiteral("SELECT KISI_ID, AD || ' ' || SOYAD AS KISI FROM KISI"));
+    list.openOnUse();
+    DbLookupCombo combo(malik.get(), QStringLiteral("KISI_ID"), &list, QStringLiteral("KISI_ID"), QStringLiteral("KISI"));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Ali Kaya"));
+    malik->next();
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Ayşe Işık"));
+    EXPECT_FALSE(list.isLoaded());
+    // Renamed, then refreshed as a person edit does: the text follows, the list still unread.
+    conn.execute(QStringLiteral("UPDATE KISI SET AD = 'Ayşegül' WHERE KISI_ID = 2"));
+    list.close();
+    list.openOnUse();
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Ayşegül Işık"));
+    EXPECT_FALSE(list.isLoaded());
+
+    combo.resize(300, 30);
+    combo.show(); // the window's focus goes to the box
+    QApplication::setActiveWindow(&combo);
+    combo.setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(list.isLoaded());
+    EXPECT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Ayşegül Işık"));
+    // The suggestions search the read list.
+    QTest::keyClick(combo.lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("kaya"));
+    QApplication::processEvents();
+    ASSERT_EQ(combo.completer()->completionModel()->rowCount(), 1);
+    const int i = combo.findText(QStringLiteral("Ali Kaya"));
+    combo.setCurrentIndex(i);
+    emit combo.activated(i);
+    EXPECT_EQ(malik->value(QStringLiteral("KISI_ID")).toInt(), 1);
 }
 
 // A person list's drop-down and completer lay out by one measured row, however long the list.

@@ -161,8 +161,10 @@ TFrmTutanakPage::TFrmTutanakPage(AppContext& ctx, QWidget* mainWindow, QWidget* 
         connect(p, &db::Dataset::currentChanged, this, [this] { updateExemptState(); });
         connect(p, &db::Dataset::reset, this, [this] { updateExemptState(); });
     }
-    if (db::Dataset* olu = ds(QStringLiteral("QrOlu")))
+    if (db::Dataset* olu = ds(QStringLiteral("QrOlu"))) {
         connect(olu, &db::Dataset::reset, this, [this] { reloadDeceased(); });
+        connect(olu, &db::Dataset::lookupsChanged, this, [this] { reloadDeceased(); });
+    }
     reloadDeceased();
 
     if (m_ctx.dm && minutes::applyOfficialDefaults(*m_ctx.dm, m_ctx.state) == DefaultsOutcome::ConstantsMissing) {
@@ -481,7 +483,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
             return;
         // The column is bound to the person only to find the mark; the id itself is never shown.
         s.text = QString();
-        if (m_deceased.contains(d.value(row, QStringLiteral("KISI_ID")).toLongLong())) {
+        if (isDeceased(d.value(row, QStringLiteral("KISI_ID")))) {
             s.background = QColor(Qt::red);
             s.foreground = QColor(Qt::red);
         } else {
@@ -813,13 +815,27 @@ void TFrmTutanakPage::reloadDeceased()
 {
     m_deceased.clear();
     db::Dataset* o = ds(QStringLiteral("QrOlu"));
-    if (!o || !o->isActive())
-        return;
-    const int f = o->fieldIndex(QStringLiteral("KISI_ID"));
-    for (int r = 0; r < o->recordCount(); ++r)
-        m_deceased.insert(o->value(r, f).toLongLong());
+    // Not read yet, the list is asked person by person (the owners shown are a handful of the
+    // area's dead).
+    if (o && o->isLoaded()) {
+        const int f = o->fieldIndex(QStringLiteral("KISI_ID"));
+        for (int r = 0; r < o->recordCount(); ++r)
+            m_deceased.insert(o->value(r, f).toLongLong());
+    }
     if (m_malikGrid)
         m_malikGrid->view()->viewport()->update();
+}
+
+bool TFrmTutanakPage::isDeceased(const QVariant& person) const
+{
+    db::Dataset* o = ds(QStringLiteral("QrOlu"));
+    if (!o || !o->isActive() || person.isNull())
+        return false;
+    const QString id = QStringLiteral("KISI_ID");
+    if (QVariant found; !o->isLoaded() && o->lookUpUnread(id, person, id, found))
+        return !found.isNull();
+    o->recordCount(); // read on first use; its reset fills the set
+    return m_deceased.contains(person.toLongLong());
 }
 
 void TFrmTutanakPage::saveColumnWidths()

@@ -86,6 +86,7 @@ private:
     void updateHeader();
     void updateExemptState();
     void reloadDeceased();
+    bool isDeceased(const QVariant& person) const;
     void saveColumnWidths();
     void restoreColumnWidths();
     db::Dataset* ds(const QString& name) const;

@@ -258,6 +258,7 @@ TEST(TutanakDetay, ChosenDeceasedBringsTheDeathDateAndSavingGivesItToThePerson)
         olu.setValue(QStringLiteral("OLUM_TRH"), QDate::fromString(QString::fromUtf8(c.keyed), Qt::ISODate));
         gui::DbLookupCombo* muris = w.murisCombo();
         ASSERT_NE(muris, nullptr);
+        muris->loadList(); // as the first click on the box does
         const int i = muris->findData(QString::number(c.person));
         ASSERT_GT(i, 0) << c.person;
         muris->setCurrentIndex(i);
