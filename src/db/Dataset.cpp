@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace orv::db {
 
@@ -320,6 +321,7 @@ void Dataset::buildFields(Statement& st)
 bool Dataset::loadKeyRows()
 {
     m_allInKeyOrder = true;
+    m_rowsInReadOrder = false;
     m_columnsRead.clear();
     m_rowSelect.reset();
     if (!m_rowsWhenUsed || m_storedTable.isEmpty() || m_filter)
@@ -336,6 +338,12 @@ bool Dataset::loadKeyRows()
     // Rows read in the order of numeric order columns (the parcels' block and parcel numbers,
     // through their index) come sorted already, ties in key order as a stable sort leaves them.
     QStringList order;
+    struct OrderColumn {
+        int position; // in the statement below
+        bool desc;
+        bool integer; // a whole-number column (a fraction in it is read as a whole number)
+    };
+    std::vector<OrderColumn> orderColumns;
     bool numeric = true;
     for (const QString& part : m_indexFieldNames.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
         const QStringList words = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -346,8 +354,10 @@ bool Dataset::loadKeyRows()
         numeric = numeric && (field.type == ValueType::Integer || field.type == ValueType::Double);
         const bool desc = words.size() > 1 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
         order << quoted(field.name) + (desc ? QStringLiteral(" DESC") : QString());
-        if (std::find(columns.begin(), columns.end(), field.storeIndex) == columns.end())
-            columns.push_back(field.storeIndex);
+        auto at = std::find(columns.begin(), columns.end(), field.storeIndex);
+        if (at == columns.end())
+            at = columns.insert(columns.end(), field.storeIndex);
+        orderColumns.push_back({static_cast<int>(at - columns.begin()), desc, field.type == ValueType::Integer});
     }
     QStringList names;
     for (int c : columns)
@@ -367,12 +377,49 @@ bool Dataset::loadKeyRows()
         m_heldAt[static_cast<size_t>(columns[i])] = static_cast<int>(i);
     }
     m_all.clear();
+    // The order the engine gave is the one the sort would give when every order value is a number
+    // or null (nulls first, numbers by value, ties in key order): checked here on the raw values,
+    // so that the rows need no sort keys of their own.
+    m_rowsInReadOrder = numeric && !orderColumns.empty();
+    std::vector<std::pair<bool, double>> previous(orderColumns.size()), current(orderColumns.size());
+    qint64 previousKey = 0;
+    bool first = true;
+    sqlite3_stmt* h = st.handle();
     while (st.step()) {
         auto row = std::make_shared<Row>();
         row->values.reserve(static_cast<qsizetype>(columns.size()));
         row->partial = true;
-        for (size_t i = 0; i < columns.size(); ++i)
-            row->values.append(toFieldType(st.value(static_cast<int>(i)), m_fields[static_cast<size_t>(columns[i])].type));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const int pos = static_cast<int>(i);
+            const ValueType type = m_fields[static_cast<size_t>(columns[i])].type;
+            if (type == ValueType::Integer && sqlite3_column_type(h, pos) == SQLITE_INTEGER)
+                row->values.append(QVariant(static_cast<qlonglong>(sqlite3_column_int64(h, pos))));
+            else
+                row->values.append(toFieldType(st.value(pos), type));
+        }
+        if (m_rowsInReadOrder) {
+            for (size_t k = 0; k < orderColumns.size(); ++k) {
+                const int pos = orderColumns[k].position;
+                const int t = sqlite3_column_type(h, pos);
+                if (t != SQLITE_NULL && t != SQLITE_INTEGER && (t != SQLITE_FLOAT || orderColumns[k].integer))
+                    m_rowsInReadOrder = false;
+                current[k] = {t != SQLITE_NULL, t == SQLITE_NULL ? 0.0 : sqlite3_column_double(h, pos)};
+            }
+            const qint64 id = sqlite3_column_int64(h, 0);
+            if (!first && m_rowsInReadOrder) {
+                int c = 0;
+                for (size_t k = 0; k < orderColumns.size() && c == 0; ++k) {
+                    c = previous[k] < current[k] ? -1 : (current[k] < previous[k] ? 1 : 0);
+                    if (orderColumns[k].desc)
+                        c = -c;
+                }
+                if (c > 0 || (c == 0 && previousKey >= id))
+                    m_rowsInReadOrder = false;
+            }
+            previous.swap(current);
+            previousKey = id;
+            first = false;
+        }
         m_all.push_back(std::move(row));
     }
     return true;

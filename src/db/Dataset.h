@@ -328,6 +328,7 @@ private:
     std::vector<int> m_heldAt; // per stored column, its place in a row read in part (-1: not read)
     bool m_allInKeyOrder = true; // false while the rows are held in the order they were read in
     QString m_readOrder;         // that order
+    bool m_rowsInReadOrder = false; // the rows just read are in that order, as the sort would leave them
     void putAllInKeyOrder();
     const QVariant& heldValue(const Row& row, int column) const;
 };

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
 namespace orv::db {
 
@@ -197,6 +198,12 @@ void Dataset::applySortAndFilter()
     // in key order, as a table is read.
     if (!m_allInKeyOrder && (m_filter || m_indexFieldNames != m_readOrder))
         putAllInKeyOrder();
+    // Rows just read in the order asked for, checked as they were read, need no sort.
+    const bool inReadOrder = std::exchange(m_rowsInReadOrder, false);
+    if (inReadOrder && !m_filter && m_indexFieldNames == m_readOrder) {
+        m_view = m_all;
+        return;
+    }
     m_view.clear();
     m_view.reserve(m_all.size());
     if (m_filter) {
@@ -226,9 +233,14 @@ void Dataset::applySortAndFilter()
     };
     computeKeys();
     // Rows that come in order (read so) stay as they are.
+    // Rows held as read (not in key order) must also have their ties in key order.
+    const int keyColumn = m_allInKeyOrder ? -1 : m_fields[static_cast<size_t>(keyFieldIndex())].storeIndex;
     bool inOrder = true;
-    for (size_t r = 1; r < n && inOrder; ++r)
-        inOrder = compareKeys(sf, &keys[(r - 1) * nf], &keys[r * nf]) <= 0;
+    for (size_t r = 1; r < n && inOrder; ++r) {
+        const int c = compareKeys(sf, &keys[(r - 1) * nf], &keys[r * nf]);
+        inOrder = c < 0 || (c == 0 && (keyColumn < 0 || compareValues(heldValue(*m_view[r - 1], keyColumn),
+                                                                        heldValue(*m_view[r], keyColumn)) < 0));
+    }
     if (inOrder)
         return;
     if (!m_allInKeyOrder) { // ties keep key order, whatever order the rows were read in

@@ -494,6 +494,9 @@ TEST_F(DatasetFixture, RowsReadWhenUsedGiveWhatAWholeReadGives)
 {
     conn.execScript(QStringLiteral(
         "INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM, NITELIK) VALUES (101, 1, 5, 1), (NULL, 3, 6, 2), ('ç', 1, 7, 1), ('d', 1, 8, 1);"));
+    // Read the ways the engine does not sort: texts and fractions in whole-number order columns.
+    const QString ordered = QStringLiteral("DELETE FROM PARSEL WHERE typeof(ADA) = 'text'");
+    const QString fractions = QStringLiteral("INSERT INTO PARSEL (ADA, PARSEL, YUZOLCUM) VALUES (100.5, 1, 9), (100, 1, 10)");
     Dataset whole(conn, QStringLiteral("Tam"));
     whole.setTableName(QStringLiteral("PARSEL"));
     const auto rows = [this](Dataset& d) {
@@ -536,6 +539,13 @@ TEST_F(DatasetFixture, RowsReadWhenUsedGiveWhatAWholeReadGives)
     }
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT YUZOLCUM FROM PARSEL WHERE ADA = 'ç'")).toDouble(), 70.0);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT NITELIK FROM PARSEL WHERE ADA = 'ç'")).toInt(), 1);
+    // Numbers alone (read in the engine's order) and then fractions, each read afresh.
+    for (const QString& change : {ordered, fractions}) {
+        conn.execute(change);
+        parsel->refresh();
+        whole.refresh();
+        EXPECT_EQ(rows(*parsel), rows(whole)) << change.toStdString();
+    }
 }
 
 TEST_F(DatasetFixture, RowsReadWhenUsedKeepAParcelDeletedMeanwhileByItsKeyAlone)
