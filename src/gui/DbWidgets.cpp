@@ -412,6 +412,7 @@ void DbLookupCombo::showCurrent()
                 addItem(text.toString(), key.toString());
             setCurrentIndex(shown ? 1 : 0);
             setEnabled(m_link->editable());
+            showStartOfText();
             return;
         }
         loadList(); // the choice cannot be found alone: the list is read
@@ -422,6 +423,14 @@ void DbLookupCombo::showCurrent()
     else
         setCurrentIndex(none ? 0 : std::max(findData(key.toString()), 0));
     setEnabled(m_link->editable());
+    showStartOfText();
+}
+
+// A name longer than the box shows its beginning, unless it is being typed.
+void DbLookupCombo::showStartOfText()
+{
+    if (lineEdit() && !lineEdit()->hasFocus())
+        lineEdit()->setCursorPosition(0);
 }
 
 void DbLookupCombo::showPopup()

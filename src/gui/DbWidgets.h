@@ -105,6 +105,7 @@ protected:
 private:
     void showList();
     void showCurrent();
+    void showStartOfText();
     DbFieldLink* m_link;
     QPointer<db::Dataset> m_list;
     QPointer<LookupListModel> m_model;
