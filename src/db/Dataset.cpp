@@ -836,10 +836,10 @@ bool Dataset::lookUpUnread(const QString& keyField, const QVariant& key, const Q
         id = static_cast<qlonglong>(d);
         break;
     }
-    case QMetaType::QString: { // a key as a combo box holds it
+    case QMetaType::QString: { // a key as a combo box holds it: the number's own text alone
         bool ok = false;
         id = key.toString().toLongLong(&ok);
-        if (!ok)
+        if (!ok || QString::number(id) != key.toString())
             return false;
         break;
     }

@@ -583,6 +583,11 @@ TEST_F(DatasetFixture, OpenOnUseLookupListAnswersByKeyUntilItIsRead)
     EXPECT_EQ(parsel->value(QStringLiteral("NITELIKAD")).toString(), QStringLiteral("Tarla"));
     EXPECT_EQ(parsel->value(1, QStringLiteral("NITELIKAD")).toString(), QStringLiteral("Bağ"));
     EXPECT_TRUE(parsel->value(2, QStringLiteral("NITELIKAD")).isNull()); // no key
+    // A key as a box holds it, in the number's own text alone ("01" is no key of the read list).
+    QVariant found;
+    EXPECT_TRUE(nitelik.lookUpUnread(QStringLiteral("ID"), QStringLiteral("2"), QStringLiteral("ADI"), found));
+    EXPECT_EQ(found.toString(), QStringLiteral("Bağ"));
+    EXPECT_FALSE(nitelik.lookUpUnread(QStringLiteral("ID"), QStringLiteral("02"), QStringLiteral("ADI"), found));
     EXPECT_FALSE(nitelik.isLoaded());
     // Refreshed while unread, the list is asked again; read, it answers as before.
     conn.execute(QStringLiteral("UPDATE KOD_NITELIK SET ADI = 'Bahçe' WHERE ID = 1"));
