@@ -9,6 +9,7 @@
 #include "app/forms/MdiChild.h"
 #include "app/ScreenRegistry.h"
 #include "gui/ScreenClose.h"
+#include "gui/GroupBox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,16 +21,6 @@
 namespace orv::controls {
 
 namespace {
-
-QGroupBox* box(const QString& title, QWidget* content, QWidget* navigator = nullptr)
-{
-    auto* b = new QGroupBox(title);
-    auto* l = new QVBoxLayout(b);
-    l->addWidget(content);
-    if (navigator)
-        l->addWidget(navigator);
-    return b;
-}
 
 db::Dataset* dataset(AppContext& ctx, const QString& name)
 {
@@ -92,8 +83,8 @@ TFrmBina::TFrmBina(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
     pl->addWidget(parcelNav);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(box(QStringLiteral("m2 Birim Maliyet Fiyatları"), costGrid, costNav), 1);
-    top->addWidget(box(QStringLiteral("Bina Aşınma Payları (%)"), wearGrid), 2);
+    top->addWidget(gui::groupBox(QStringLiteral("m2 Birim Maliyet Fiyatları"), costGrid, costNav), 1);
+    top->addWidget(gui::groupBox(QStringLiteral("Bina Aşınma Payları (%)"), wearGrid), 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(hesapla);
@@ -101,8 +92,8 @@ TFrmBina::TFrmBina(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ct
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(top, 1);
-    root->addWidget(box(QStringLiteral("Aktif Ada/Parsel"), parcelBox));
-    root->addWidget(box(QStringLiteral("Binalar"), m_binaGrid, binaNav), 1);
+    root->addWidget(gui::groupBox(QStringLiteral("Aktif Ada/Parsel"), parcelBox));
+    root->addWidget(gui::groupBox(QStringLiteral("Binalar"), m_binaGrid, binaNav), 1);
     root->addLayout(buttons);
 
     if (parsel)

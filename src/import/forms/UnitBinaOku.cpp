@@ -8,6 +8,7 @@
 #include "gui/DatasetGrid.h"
 #include "gui/DbNavigator.h"
 #include "import/forms/Screens.h"
+#include "gui/GroupBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,16 +28,6 @@
 namespace orv::importer::forms {
 
 namespace {
-
-QGroupBox* box(const QString& title, QWidget* content, QWidget* navigator = nullptr)
-{
-    auto* b = new QGroupBox(title);
-    auto* l = new QVBoxLayout(b);
-    l->addWidget(content);
-    if (navigator)
-        l->addWidget(navigator);
-    return b;
-}
 
 db::Dataset* dataset(app::ScreenEnv& env, const QString& name)
 {
@@ -102,11 +93,11 @@ TFrmBinaOku::TFrmBinaOku(app::ScreenEnv& env, QWidget* parent) : QWidget(parent)
     buttons->addWidget(m_transfer);
 
     auto* side = new QHBoxLayout;
-    side->addWidget(box(QStringLiteral("m2 Birim Maliyet Fiyatları"), costGrid, costNav), 2);
-    side->addWidget(box(QStringLiteral("Bina Aşınma Payları (%)"), wearGrid), 3);
+    side->addWidget(gui::groupBox(QStringLiteral("m2 Birim Maliyet Fiyatları"), costGrid, costNav), 2);
+    side->addWidget(gui::groupBox(QStringLiteral("Bina Aşınma Payları (%)"), wearGrid), 3);
 
     auto* root = new QVBoxLayout(this);
-    root->addWidget(box(QStringLiteral("Binalar"), m_grid), 3);
+    root->addWidget(gui::groupBox(QStringLiteral("Binalar"), m_grid), 3);
     root->addLayout(side, 2);
     root->addLayout(buttons);
 }

@@ -21,6 +21,7 @@
 #include "minutes/layouts/MinutesLayouts.h"
 #include "reports/Layout.h"
 #include "reports/ReportRegistry.h"
+#include "gui/GroupBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,13 +51,6 @@ namespace orv::minutes {
 namespace {
 
 constexpr int kEditorWidth = 663; // the editing box's width in pixels, by which lines are counted
-
-QGroupBox* group(const QString& title, QLayout* layout)
-{
-    auto* box = new QGroupBox(title);
-    box->setLayout(layout);
-    return box;
-}
 
 } // namespace
 
@@ -163,7 +157,7 @@ QWidget* TFrmTutanakRep::buildTextTab()
 QWidget* TFrmTutanakRep::buildParcelPanel()
 {
     auto* v = new QVBoxLayout;
-    auto* box = group(QStringLiteral("Tutanak Bilgileri"), v);
+    auto* box = gui::groupBox(QStringLiteral("Tutanak Bilgileri"), v);
     db::TFrmDm* dm = m_ctx.dm;
     db::Dataset* p = dm ? dm->dataset(QStringLiteral("Parsel")) : nullptr;
     if (!p)
@@ -233,7 +227,7 @@ QWidget* TFrmTutanakRep::buildParcelPanel()
 QWidget* TFrmTutanakRep::buildControlPanel()
 {
     auto* form = new QFormLayout;
-    auto* box = group(QStringLiteral("Kontrol Bilgileri"), form);
+    auto* box = gui::groupBox(QStringLiteral("Kontrol Bilgileri"), form);
     db::TFrmDm* dm = m_ctx.dm;
     db::Dataset* p = dm ? dm->dataset(QStringLiteral("Parsel")) : nullptr;
     if (!p)

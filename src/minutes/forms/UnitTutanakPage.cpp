@@ -12,6 +12,7 @@
 #include "minutes/forms/MainActions.h"
 #include "gui/RecordViewDialog.h"
 #include "gui/ScreenKeys.h"
+#include "gui/GroupBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,13 +47,6 @@ namespace orv::minutes {
 namespace {
 
 using gui::GridColumn;
-
-QGroupBox* group(const QString& title, QLayout* layout)
-{
-    auto* g = new QGroupBox(title);
-    g->setLayout(layout);
-    return g;
-}
 
 // A "..." button beside a lookup.
 // A text column filled from a code list (the document kind from `KOD_BELGE`): a searchable
@@ -294,7 +288,7 @@ QWidget* TFrmTutanakPage::buildParcelTab()
     auto* upper = new QHBoxLayout;
     // Entry panel in the order of the paper minutes.
     auto* form = new QGridLayout;
-    auto* entry = group(QStringLiteral("Parsel Bilgileri Girişi"), form);
+    auto* entry = gui::groupBox(QStringLiteral("Parsel Bilgileri Girişi"), form);
     auto addRow = [form](int row, int col, const QString& label, QWidget* w) {
         form->addWidget(new QLabel(label), row, col * 2);
         form->addWidget(w, row, col * 2 + 1);
@@ -351,7 +345,7 @@ QWidget* TFrmTutanakPage::buildParcelTab()
 
     // Fees.
     auto* fee = new QGridLayout;
-    auto* feeBox = group(QStringLiteral("Harc Bilgileri"), fee);
+    auto* feeBox = gui::groupBox(QStringLiteral("Harc Bilgileri"), fee);
     m_birimDeger = new gui::DbLookupCombo(p, QStringLiteral("BIRIM_M2"), ds(QStringLiteral("Kod_Birimdeger")),
                                           QStringLiteral("BIRIM_DEGER"), QStringLiteral("BIRIM_DEGER"));
     auto* birimDots = dotsButton(page);
@@ -507,7 +501,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
     top->setReadOnly(true);
     un->addWidget(top);
     uv->addLayout(un);
-    grid->addWidget(group(QStringLiteral("Kullanıcılar"), uv), 0, 0, 1, 2);
+    grid->addWidget(gui::groupBox(QStringLiteral("Kullanıcılar"), uv), 0, 0, 1, 2);
 
     // Declarants and witnesses.
     auto* tv = new QVBoxLayout;
@@ -517,7 +511,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
     m_grids << tanik;
     tv->addWidget(tanik, 1);
     tv->addWidget(new gui::DbNavigator(ds(QStringLiteral("Taniklar"))));
-    grid->addWidget(group(QStringLiteral("Beyanda Bulunan İlgililer ve Tanıklar"), tv), 0, 2);
+    grid->addWidget(gui::groupBox(QStringLiteral("Beyanda Bulunan İlgililer ve Tanıklar"), tv), 0, 2);
 
     // Officials.
     auto* of = new QFormLayout;
@@ -534,7 +528,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
         of->addRow(QString::fromUtf8(bkTitles[i]), m_bk[i]);
     }
     of->addRow(QStringLiteral("Tutanak Tespit Tarihi"), new gui::DbDateEdit(p, QStringLiteral("TUTANAK_HAZ_TRH")));
-    grid->addWidget(group(QStringLiteral("Görevliler"), of), 1, 0);
+    grid->addWidget(gui::groupBox(QStringLiteral("Görevliler"), of), 1, 0);
 
     // Undocumented totals.
     auto* bv = new QVBoxLayout;
@@ -544,7 +538,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
     belgesiz->setObjectName(QStringLiteral("SumBelgesizGrid"));
     m_grids << belgesiz;
     bv->addWidget(belgesiz);
-    grid->addWidget(group(QStringLiteral("Belgesiz Miktarı "), bv), 1, 1);
+    grid->addWidget(gui::groupBox(QStringLiteral("Belgesiz Miktarı "), bv), 1, 1);
 
     // The parcel user.
     auto* kv = new QVBoxLayout;
@@ -567,7 +561,7 @@ QWidget* TFrmTutanakPage::buildUsersTab()
     kv->addWidget(help);
     connect(m_kulKaydet, &QPushButton::clicked, this, &TFrmTutanakPage::onKullaniciKaydet);
     connect(m_kulSil, &QPushButton::clicked, this, &TFrmTutanakPage::onKullaniciSil);
-    grid->addWidget(group(QStringLiteral("Kullanıcı bilgisi"), kv), 1, 2);
+    grid->addWidget(gui::groupBox(QStringLiteral("Kullanıcı bilgisi"), kv), 1, 2);
     grid->setRowStretch(0, 1);
     return page;
 }
@@ -589,7 +583,7 @@ QWidget* TFrmTutanakPage::buildDocumentsTab()
         m_grids << g;
         l->addWidget(g, 1);
         l->addWidget(new gui::DbNavigator(ds(QString::fromUtf8(dsName))));
-        v->addWidget(group(title, l), 1);
+        v->addWidget(gui::groupBox(title, l), 1);
         return g;
     };
     gui::DatasetGrid* belgeler = section(QStringLiteral("Tutanağa Eklenen Belgelerin"), "Ek_Belgeler",
@@ -643,7 +637,7 @@ QWidget* TFrmTutanakPage::buildObjectionsTab()
     m_grids << dava;
     dl->addWidget(dava, 1);
     dl->addWidget(new gui::DbNavigator(ds(QStringLiteral("Dava"))));
-    v->addWidget(group(QStringLiteral("Dava Bilgileri"), dl), 1);
+    v->addWidget(gui::groupBox(QStringLiteral("Dava Bilgileri"), dl), 1);
 
     auto* il = new QGridLayout;
     auto* kisi = new gui::DbLookupCombo(itiraz, QStringLiteral("KISI_ID"), ds(QStringLiteral("KisiSec")),
@@ -670,12 +664,12 @@ QWidget* TFrmTutanakPage::buildObjectionsTab()
     ig->setObjectName(QStringLiteral("ItirazGrid"));
     m_grids << ig;
     il->addWidget(ig, 3, 0, 1, 6);
-    v->addWidget(group(QStringLiteral("Sınırlandırma ve Tespite İtiraz Edenin"), il), 1);
+    v->addWidget(gui::groupBox(QStringLiteral("Sınırlandırma ve Tespite İtiraz Edenin"), il), 1);
 
     auto* al = new QFormLayout;
     al->addRow(QStringLiteral("İlandan Önceki İtirazın Sonucu"), new gui::DbMemo(p, QStringLiteral("ILAN_ONC_ITIRAZ")));
     al->addRow(QStringLiteral("Düşünceler"), new gui::DbMemo(p, QStringLiteral("DUSUNCELER")));
-    v->addWidget(group(QStringLiteral("Parsel Askı Özel Bilgisi"), al));
+    v->addWidget(gui::groupBox(QStringLiteral("Parsel Askı Özel Bilgisi"), al));
     return page;
 }
 
