@@ -21,6 +21,17 @@ namespace {
 
 const QString kRowIdField = QStringLiteral("__ROWID");
 
+// A row's stored values from a statement over every column (nulls when there is none), its key
+// kept as it was held.
+QVariantList wholeRow(const std::vector<Dataset::Field>& fields, int width, int key, const QVariant& id, Statement* st)
+{
+    QVariantList values;
+    values.reserve(width);
+    for (int i = 0; i < width; ++i)
+        values.append(i == key ? id : st ? Dataset::toFieldType(st->value(i), fields[static_cast<size_t>(i)].type) : QVariant());
+    return values;
+}
+
 } // namespace
 
 using schema::quoted;
@@ -437,14 +448,10 @@ void Dataset::readRow(const RowPtr& row) const
         return;
     const int key = m_fields[static_cast<size_t>(keyFieldIndex())].storeIndex;
     const QVariant id = heldValue(*row, key);
-    QVariantList values;
-    values.reserve(m_storeWidth);
     Statement& st = *m_rowSelect;
     st.reset();
     st.bind(1, id);
-    const bool found = st.step();
-    for (int i = 0; i < m_storeWidth; ++i)
-        values.append(i == key ? id : found ? toFieldType(st.value(i), m_fields[static_cast<size_t>(i)].type) : QVariant());
+    QVariantList values = wholeRow(m_fields, m_storeWidth, key, id, st.step() ? &st : nullptr);
     st.reset();
     row->values = std::move(values);
     row->partial = false;
@@ -461,12 +468,7 @@ void Dataset::readWholeRows() const
         if (r->partial)
             partial.insert(keyText(heldValue(*r, key)), r);
     const auto whole = [this, key](Row& r, Statement* st) {
-        QVariantList values;
-        values.reserve(m_storeWidth);
-        const QVariant id = heldValue(r, key);
-        for (int i = 0; i < m_storeWidth; ++i)
-            values.append(i == key ? id : st ? toFieldType(st->value(i), m_fields[static_cast<size_t>(i)].type) : QVariant());
-        r.values = std::move(values);
+        r.values = wholeRow(m_fields, m_storeWidth, key, heldValue(r, key), st);
         r.partial = false;
     };
     if (!partial.isEmpty()) {
